@@ -1,0 +1,34 @@
+# Two entry points that set up a fresh Debian machine on their own: `make run` and `make test`.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+TESTS_DIR := build/tests
+RUN_DIR := build/run
+
+.PHONY: all deps test run build-tests build-run clean
+
+all: build-run
+
+deps:
+	bash scripts/installer-dependances.sh
+
+$(TESTS_DIR)/CMakeCache.txt:
+	cmake -S . -B $(TESTS_DIR) -DCMAKE_BUILD_TYPE=Debug -DVXG_SANITIZE=ON
+
+$(RUN_DIR)/CMakeCache.txt:
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVXG_TESTS=OFF
+
+build-tests: deps $(TESTS_DIR)/CMakeCache.txt
+	cmake --build $(TESTS_DIR) -j$(JOBS)
+
+build-run: deps $(RUN_DIR)/CMakeCache.txt
+	cmake --build $(RUN_DIR) -j$(JOBS)
+
+# Every suite: C++ (CTest, sanitizers on), then whatever scripts/tests/*.sh adds (front end, window).
+test: build-tests
+	bash scripts/tester.sh $(TESTS_DIR)
+
+run: build-run
+	bash scripts/lancer.sh $(RUN_DIR)
+
+clean:
+	rm -rf build/tests build/run

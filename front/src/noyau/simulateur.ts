@@ -1,0 +1,158 @@
+import { CATALOGUE, CONFIGURATION } from '../jeux/catalogue';
+import type { EntreeJournal, Json } from './commandes';
+
+// Canned answers for every command, so that the whole front end can be used and shown in an
+// ordinary browser. The page's query decides what the sample account owns and what is installed.
+
+export const PRIX_PAR_DEFAUT = 49.99;
+const VERSION_APERCU = '1.0.2';
+
+export interface OptionsApercu {
+  p: string;
+  possede: string;
+  jeu: string;
+  installe: boolean;
+  etat: string;
+  outil: string;
+  onglet: string;
+  achat: boolean;
+}
+
+export function lireOptions(query: string): OptionsApercu {
+  const q = new URLSearchParams(query);
+  return {
+    p: q.get('p') ?? '',
+    possede: q.get('possede') ?? '1',
+    jeu: q.get('jeu') ?? 'vexora-kestrad',
+    installe: q.get('installe') === '1',
+    etat: q.get('etat') ?? 'solo',
+    outil: q.get('outil') ?? '',
+    onglet: q.get('onglet') ?? '',
+    achat: q.get('achat') === '1',
+  };
+}
+
+function journal(maintenant: number): EntreeJournal[] {
+  return [
+    { heure: maintenant - 4_000, jeu: 'kestrad', route: 'bombe', viewer: 'luna_gaming', outil: 'TikFinity', methode: 'POST', ok: true, detail: '' },
+    { heure: maintenant - 19_000, jeu: 'kestrad', route: 'tourelle', viewer: 'maxou.77', outil: 'Tik360', methode: 'POST', ok: true, detail: '' },
+    { heure: maintenant - 47_000, jeu: 'kestrad', route: 'roue', viewer: 'sofia.lx', outil: 'TikFinity', methode: 'POST', ok: true, detail: '' },
+    { heure: maintenant - 63_000, jeu: 'bromli', route: 'fruit', viewer: 'Viewer', outil: '', methode: 'GET', ok: false, detail: 'jeu fermé' },
+  ];
+}
+
+const PSEUDO_APERCU = 'lina.live';
+
+function etatKestrad(nom: string): Json | null {
+  const moi = { pseudo: PSEUDO_APERCU, avatar: '', couleur: 'bleu' };
+  const adv = { pseudo: 'nova_tv', avatar: '', couleur: 'rouge' };
+  switch (nom) {
+    case 'solo':
+      return { scene: 'jeu', mode: 'solo', map: 'ARÈNE' };
+    case 'lobby':
+      return {
+        scene: 'menu',
+        mode: 'versus',
+        map: 'HANGAR',
+        versus: {
+          etat: 'lobby', role: 'hote', code: 'K7Q2XM', map: 'HANGAR', frenesie: false, rage: 0,
+          moi: { ...moi, wins: 0, part: 0, pret: true },
+          adv: { ...adv, wins: 0, part: 0, pret: false },
+        },
+      };
+    case 'partie':
+      return {
+        scene: 'jeu',
+        mode: 'versus',
+        map: 'TERRASSES',
+        versus: {
+          etat: 'partie', role: 'hote', code: 'K7Q2XM', map: 'TERRASSES', frenesie: true, rage: 0.62,
+          moi: { ...moi, wins: 3, part: 46, pret: true },
+          adv: { ...adv, wins: 2, part: 39, pret: true },
+        },
+      };
+    default:
+      return null;
+  }
+}
+
+function profil(o: OptionsApercu): Json {
+  const premium = o.possede === 'premium';
+  return {
+    ok: true,
+    compte: {
+      id: 48213,
+      nom: 'Lina',
+      discord: PSEUDO_APERCU,
+      avatar: '',
+      compte_vexora: premium,
+      premium,
+      premium_jusqua: premium ? '2026-12-31 23:59:59' : null,
+    },
+    jeux: CATALOGUE.map((j) => {
+      const achete = o.possede === '1' && j.slug === o.jeu;
+      return {
+        slug: j.slug,
+        nom: j.nom,
+        prix: PRIX_PAR_DEFAUT,
+        acces: premium ? 'premium' : achete ? 'achat' : null,
+        achat: achete
+          ? {
+              ref: 'VXG-2026-0412',
+              date: '2026-03-14 20:17:05',
+              montant: PRIX_PAR_DEFAUT,
+              facture: `${CONFIGURATION.origine_service}/factures/VXG-2026-0412.pdf`,
+            }
+          : null,
+      };
+    }),
+    vente: { active: false, mode: 'test', paypal: true },
+  };
+}
+
+function api(o: OptionsApercu, chemin: string): Json {
+  if (chemin === 'games/moi.php') return { status: 200, corps: profil(o) };
+  if (chemin.includes('overlay.php')) return { status: 200, corps: { ok: true, id: 'apercu-7f3k9q' } };
+  if (chemin === 'games/achat.php') return { status: 503, corps: { ok: false, error: 'vente_fermee' } };
+  return { status: 200, corps: { ok: true } };
+}
+
+function appelLocal(o: OptionsApercu, url: string): Json {
+  if (url.endsWith('/etat')) {
+    const etat = o.etat === 'off' ? null : etatKestrad(o.etat);
+    if (etat === null) return { status: 0, corps: '' };
+    return { status: 200, corps: JSON.stringify(etat) };
+  }
+  return { status: 200, corps: JSON.stringify({ ok: true }) };
+}
+
+export function creerSimulateur(query: string, horloge: () => number = Date.now) {
+  const o = lireOptions(query);
+  function repondre(nom: string, args: Record<string, unknown>): Json {
+    switch (nom) {
+      case 'session_ouverte':
+        return o.p !== 'connexion';
+      case 'connexion_attendre':
+        return 'attente';
+      case 'jeux_installes':
+        return o.installe ? { [o.jeu]: VERSION_APERCU } : {};
+      case 'catalogue':
+        return CATALOGUE.map((j) => ({ id: j.slug, name: j.nom, size: '40 Mo', version: VERSION_APERCU }));
+      case 'relais_etat':
+        return { erreur: null, journal: journal(horloge()) as unknown as Json, port: 7480 };
+      case 'pack_present':
+        return false;
+      case 'appel_local':
+        return appelLocal(o, String(args.url ?? ''));
+      case 'api':
+        return api(o, String(args.chemin ?? ''));
+      default:
+        // connexion_demarrer, deconnexion, relais_vider and every other command answer null.
+        return null;
+    }
+  }
+  return {
+    options: o,
+    appeler: (nom: string, args: Record<string, unknown>): Promise<Json> => Promise.resolve(repondre(nom, args)),
+  };
+}

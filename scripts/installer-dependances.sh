@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a fresh Debian machine. Idempotent: a
+# second run installs nothing and finishes in a moment.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+
+mapfile -t paquets < <(cat "$racine"/scripts/paquets/*.txt | sed 's/#.*//' | awk 'NF' | sort -u)
+manquants=()
+for p in "${paquets[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+if ((${#manquants[@]})); then
+  echo "Installing: ${manquants[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${manquants[@]}"
+fi
+
+# Front end packages, when the front end exists; skipped when node_modules matches the lock file.
+if [[ -f "$racine/front/package-lock.json" ]]; then
+  if ! cmp -s "$racine/front/package-lock.json" "$racine/front/node_modules/.vxg-lock" 2>/dev/null; then
+    (cd "$racine/front" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.vxg-lock)
+  fi
+fi

@@ -1,0 +1,27 @@
+#include "etat/dossiers.hpp"
+
+#include <system_error>
+
+namespace vxg {
+
+std::expected<std::filesystem::path, std::string> dossier_donnees(const Application& app) {
+  auto base = app.plateforme.dossier_applications_locales();
+  if (!base) return std::unexpected(base.error());
+  auto dossier = *base / identifiant_application;
+  std::error_code ec;
+  std::filesystem::create_directories(dossier, ec);
+  if (ec) return std::unexpected(ec.message());
+  return dossier;
+}
+
+std::expected<std::filesystem::path, std::string> dossier_jeux(const Application& app) {
+  auto donnees = dossier_donnees(app);
+  if (!donnees) return std::unexpected(donnees.error());
+  return *donnees / "jeux";
+}
+
+std::filesystem::path dossier_packs(const Application& app) {
+  return app.plateforme.dossier_profil() / "Documents" / "Vexora Games - Packs";
+}
+
+}  // namespace vxg

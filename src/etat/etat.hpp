@@ -1,0 +1,50 @@
+#pragma once
+// The state kept in memory for the whole run. Each slot has its own lock, held only to copy a
+// value in or out; no code holds two at once.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "etat/verrou.hpp"
+
+namespace vxg {
+
+class ClientHttp;  // the shared HTTP client, defined with the service client
+
+struct Attente {
+  std::string att;        // the service's handle for the pending sign-in
+  std::string verifieur;  // 64 characters; only its digest has been sent so far
+};
+
+struct Etat {
+  Verrou<std::optional<std::string>> session;
+  Verrou<std::optional<Attente>> attente;
+};
+
+// One call handled by the relay; also the payload of the "relais" event.
+struct EntreeJournal {
+  std::int64_t heure = 0;  // ms since 1970 UTC
+  std::string jeu;
+  std::string route;
+  std::string viewer;
+  std::string outil;
+  std::string methode;
+  bool ok = false;
+  std::string detail;
+};
+
+inline constexpr std::size_t taille_journal = 80;
+
+struct EtatRelais {
+  Verrou<std::optional<std::string>> erreur;
+  Verrou<std::deque<EntreeJournal>> journal;  // newest first, at most taille_journal
+};
+
+struct Partage {
+  std::shared_ptr<ClientHttp> client;
+  std::shared_ptr<EtatRelais> relais;
+};
+
+}  // namespace vxg

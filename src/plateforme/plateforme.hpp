@@ -1,0 +1,36 @@
+#pragma once
+// The OS seam: folders, opening an address or a folder, starting a process. The only place with
+// per-OS code besides the window.
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vxg {
+
+class Plateforme {
+public:
+  virtual ~Plateforme() = default;
+
+  // The user's local (non-roaming) application-data folder, before the application identifier.
+  virtual std::expected<std::filesystem::path, std::string> dossier_applications_locales() const = 0;
+  // The user's profile folder; "." when unknown.
+  virtual std::filesystem::path dossier_profil() const = 0;
+  // Opens a web address with the default handler.
+  virtual std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) = 0;
+  // Shows a folder in the file explorer.
+  virtual std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) = 0;
+  // Starts a program without arguments in the given working folder, inheriting the environment and
+  // standard streams; not waited for, never left as a zombie, outliving this process.
+  virtual std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
+                                                    const std::filesystem::path& dossier) = 0;
+};
+
+// The real operating system.
+std::unique_ptr<Plateforme> plateforme_systeme();
+
+// The real operating system, except that what would be opened for the user is written on
+// standard error as "ouvrir <adresse ou dossier>" (command runner and console).
+std::unique_ptr<Plateforme> plateforme_sans_fenetre();
+
+}  // namespace vxg
