@@ -18,9 +18,11 @@ if ((${#manquants[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${manquants[@]}"
 fi
 
-# Front end packages, when the front end exists; skipped when node_modules matches the lock file.
-if [[ -f "$racine/front/package-lock.json" ]]; then
-  if ! cmp -s "$racine/front/package-lock.json" "$racine/front/node_modules/.vxg-lock" 2>/dev/null; then
-    (cd "$racine/front" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.vxg-lock)
+# npm projects (front end, real-window suite); skipped when node_modules matches the lock file.
+for projet in front tests/fenetre; do
+  dossier="$racine/$projet"
+  [[ -f "$dossier/package-lock.json" ]] || continue
+  if ! cmp -s "$dossier/package-lock.json" "$dossier/node_modules/.vxg-lock" 2>/dev/null; then
+    (cd "$dossier" && npm ci --no-audit --no-fund && cp package-lock.json node_modules/.vxg-lock)
   fi
-fi
+done
