@@ -1,0 +1,48 @@
+#include "url/formulaire.hpp"
+
+#include <algorithm>
+
+#include "url/pourcent.hpp"
+#include "url/utf8.hpp"
+
+namespace vxg::url {
+
+namespace {
+
+std::string decoder_composant(std::string_view octets) {
+  std::string texte(octets);
+  std::replace(texte.begin(), texte.end(), '+', ' ');
+  return utf8_valide(decoder_pourcent(texte));
+}
+
+}  // namespace
+
+Paires analyser_formulaire(std::string_view entree) {
+  Paires paires;
+  std::size_t debut = 0;
+  while (debut <= entree.size()) {
+    auto fin = entree.find('&', debut);
+    if (fin == std::string_view::npos) fin = entree.size();
+    const auto sequence = entree.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (sequence.empty()) continue;
+    const auto egal = sequence.find('=');
+    const auto nom = sequence.substr(0, egal);
+    const auto valeur = egal == std::string_view::npos ? std::string_view() : sequence.substr(egal + 1);
+    paires.emplace_back(decoder_composant(nom), decoder_composant(valeur));
+  }
+  return paires;
+}
+
+std::string serialiser_formulaire(const Paires& paires) {
+  std::string sortie;
+  for (const auto& [nom, valeur] : paires) {
+    if (!sortie.empty()) sortie.push_back('&');
+    sortie += encoder_pourcent(nom, Ensemble::formulaire, true);
+    sortie.push_back('=');
+    sortie += encoder_pourcent(valeur, Ensemble::formulaire, true);
+  }
+  return sortie;
+}
+
+}  // namespace vxg::url
