@@ -36,7 +36,7 @@ std::expected<Hote, std::string> analyser_hote_opaque(std::string_view entree) {
 
 std::expected<Hote, std::string> analyser_hote(std::string_view entree, bool non_special) {
   if (!entree.empty() && entree.front() == '[') {
-    if (entree.size() < 2 || entree.back() != ']') return std::unexpected("hôte invalide : « ] » manquant");
+    if (entree.size() < 2 || entree.back() != ']') return std::unexpected("adresse IPv6 invalide : « ] » manquant");
     auto adresse = analyser_ipv6(entree.substr(1, entree.size() - 2));
     if (!adresse) return std::unexpected(adresse.error());
     return *adresse;

@@ -1,6 +1,7 @@
 // Runs every case of the shared WHATWG conformance files against the parser.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,19 +21,36 @@ struct Exception {
   const char* raison;
 };
 
+// U+2603 SNOWMAN is valid for UTS #46 but DISALLOWED by IDNA2008 (RFC 5892), which libidn2
+// enforces on every label whatever the flags.
+constexpr const char* symbole_idna2008 = "symbole valide en UTS #46 mais interdit par IDNA2008, que libidn2 impose";
+// libidn2 2.3.3 maps with tables older than Unicode 15.1, which changed these mappings.
+constexpr const char* table_ancienne = "correspondance UTS #46 changée en Unicode 15.1, table de libidn2 plus ancienne";
+
 const Exception exceptions_url[] = {
-    {nullptr, nullptr},
+    {"ftp://%e2%98%83", symbole_idna2008},
+    {"https://%e2%98%83", symbole_idna2008},
 };
 
 const Exception exceptions_ascii[] = {
-    {nullptr, nullptr},
+    {"a\u2020--", symbole_idna2008},  // U+2020 DAGGER
+    {"-\u2020", symbole_idna2008},
+    {"x01234567890123456789012345678901234567890123456789012345678901\u2020", symbole_idna2008},
+    {"www.lookout\u2027net", symbole_idna2008},  // U+2027 HYPHENATION POINT
+    {"\u2665.net", symbole_idna2008},            // U+2665 BLACK HEART SUIT
+    {"look\u180Eout.net", table_ancienne},       // default ignorable, now ignored
+    {"look\u206Bout.net", table_ancienne},       // default ignorable, now ignored
+    {"\u04C0.com", table_ancienne},              // now mapped to U+04CF
+    {"\U0002F868.com", table_ancienne},          // now mapped to U+36FC
+    {"\u2183.com", table_ancienne},              // now mapped to U+2184
+    {"\u1E9E.com", table_ancienne},              // now mapped to U+00DF instead of "ss"
+    {"\u1E9E.foo.com", table_ancienne},
 };
 
 template <std::size_t N>
-std::set<std::string> entrees(const Exception (&liste)[N]) {
-  std::set<std::string> resultat;
-  for (const auto& e : liste)
-    if (e.entree) resultat.insert(e.entree);
+std::map<std::string, std::string> entrees(const Exception (&liste)[N]) {
+  std::map<std::string, std::string> resultat;
+  for (const auto& e : liste) resultat.emplace(e.entree, e.raison);
   return resultat;
 }
 
@@ -90,7 +108,8 @@ TEST(Wpt, urltestdata) {
     const auto probleme = verifier_cas(cas);
     if (attendues.contains(entree)) {
       vues.insert(entree);
-      EXPECT_FALSE(probleme.empty()) << "exception listée qui passe désormais : «" << entree << "»";
+      EXPECT_FALSE(probleme.empty()) << "exception listée qui passe désormais : «" << entree << "» ("
+                                      << attendues.at(entree) << ")";
       continue;
     }
     if (probleme.empty()) {
@@ -99,7 +118,8 @@ TEST(Wpt, urltestdata) {
       ADD_FAILURE() << "entrée «" << entree << "» base «" << base << "» :" << probleme;
     }
   }
-  for (const auto& entree : attendues) EXPECT_TRUE(vues.contains(entree)) << "exception inconnue : " << entree;
+  for (const auto& exception : attendues)
+    EXPECT_TRUE(vues.contains(exception.first)) << "exception absente des données : " << exception.first;
   EXPECT_GT(total, 800);
   std::cout << "urltestdata : " << reussis << " / " << total << " cas conformes, " << vues.size()
             << " exceptions listées\n";
@@ -129,7 +149,8 @@ TEST(Wpt, toascii) {
     }
     if (attendues.contains(entree)) {
       vues.insert(entree);
-      EXPECT_FALSE(probleme.empty()) << "exception listée qui passe désormais : «" << entree << "»";
+      EXPECT_FALSE(probleme.empty()) << "exception listée qui passe désormais : «" << entree << "» ("
+                                      << attendues.at(entree) << ")";
       continue;
     }
     if (probleme.empty()) {
@@ -138,7 +159,8 @@ TEST(Wpt, toascii) {
       ADD_FAILURE() << "domaine «" << entree << "» : " << probleme;
     }
   }
-  for (const auto& entree : attendues) EXPECT_TRUE(vues.contains(entree)) << "exception inconnue : " << entree;
+  for (const auto& exception : attendues)
+    EXPECT_TRUE(vues.contains(exception.first)) << "exception absente des données : " << exception.first;
   EXPECT_GT(total, 50);
   std::cout << "toascii : " << reussis << " / " << total << " cas conformes, " << vues.size()
             << " exceptions listées\n";
