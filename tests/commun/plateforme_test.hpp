@@ -1,0 +1,73 @@
+#pragma once
+// A platform for tests: folders in a fresh temporary folder, what would be opened recorded.
+#include <unistd.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "plateforme/plateforme.hpp"
+
+namespace vxg::test {
+
+class DossierTemporaire {
+public:
+  DossierTemporaire() {
+    std::string modele = (std::filesystem::temp_directory_path() / "vxg-test-XXXXXX").string();
+    chemin_ = ::mkdtemp(modele.data());
+  }
+  ~DossierTemporaire() {
+    std::error_code ignore;
+    std::filesystem::permissions(chemin_, std::filesystem::perms::owner_all, ignore);
+    std::filesystem::remove_all(chemin_, ignore);
+  }
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+  const std::filesystem::path& chemin() const { return chemin_; }
+
+private:
+  std::filesystem::path chemin_;
+};
+
+class PlateformeTest : public Plateforme {
+  DossierTemporaire dossier_;  // first: the paths below are made from it
+
+public:
+  std::filesystem::path racine = dossier_.chemin();
+  std::filesystem::path profil = dossier_.chemin() / "profil";
+  bool donnees_inconnues = false;
+  std::string erreur_ouverture;  // non-empty: opening fails with this text
+
+  std::expected<std::filesystem::path, std::string> dossier_applications_locales() const override {
+    if (donnees_inconnues) return std::unexpected(std::string("dossier inconnu"));
+    return racine / "donnees";
+  }
+  std::filesystem::path dossier_profil() const override { return profil; }
+  std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) override {
+    std::lock_guard g(mutex_);
+    ouverts.push_back(adresse);
+    if (!erreur_ouverture.empty()) return std::unexpected(erreur_ouverture);
+    return {};
+  }
+  std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) override {
+    std::lock_guard g(mutex_);
+    ouverts.push_back(dossier.string());
+    if (!erreur_ouverture.empty()) return std::unexpected(erreur_ouverture);
+    return {};
+  }
+  std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
+                                            const std::filesystem::path& dossier) override {
+    std::lock_guard g(mutex_);
+    demarres.emplace_back(programme, dossier);
+    return {};
+  }
+
+  std::vector<std::string> ouverts;
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> demarres;
+
+private:
+  std::mutex mutex_;
+};
+
+}  // namespace vxg::test

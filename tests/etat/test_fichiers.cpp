@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "../commun/plateforme_test.hpp"
+#include "etat/dossiers.hpp"
+#include "etat/fichier_atomique.hpp"
+#include "etat/installes.hpp"
+#include "etat/session.hpp"
+
+namespace vxg {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fichiers : ::testing::Test {
+  test::PlateformeTest plateforme;
+  Application app{plateforme, Config{}, {}};
+  Etat etat;
+
+  fs::path donnees() { return plateforme.racine / "donnees" / "com.vexora.games"; }
+  void ecrire(const fs::path& f, const std::string& texte) {
+    fs::create_directories(f.parent_path());
+    std::ofstream(f, std::ios::binary) << texte;
+  }
+  std::string lire(const fs::path& f) { return lire_fichier(f).value_or("<absent>"); }
+};
+
+const std::string token_valide = std::string(32, 'a') + std::string(32, '9');
+
+TEST_F(Fichiers, TokenDuFichierAccepteSeulementSurSoixanteQuatreHexa) {
+  struct Cas {
+    std::string contenu;
+    bool accepte;
+  };
+  const std::vector<Cas> cas = {
+      {R"({"token":")" + token_valide + R"("})", true},
+      {R"({"token":")" + std::string(64, 'F') + R"(","autre":1})", true},
+      {R"({"token":")" + std::string(63, 'a') + R"("})", false},
+      {R"({"token":")" + std::string(65, 'a') + R"("})", false},
+      {R"({"token":")" + std::string(63, 'a') + R"(g"})", false},
+      {R"({"token":")" + std::string(62, 'a') + R"(é"})", false},  // 64 bytes, not hex
+      {R"({"token":12})", false},
+      {R"({"autre":"x"})", false},
+      {R"(["x"])", false},
+      {"pas du json", false},
+  };
+  for (const auto& c : cas) {
+    Etat neuf;
+    ecrire(donnees() / "session.json", c.contenu);
+    auto lu = lire_session(app, neuf);
+    EXPECT_EQ(lu.has_value(), c.accepte) << c.contenu;
+  }
+}
+
+TEST_F(Fichiers, SessionEcriteRelueDuCachePuisOublieeAuRedemarrage) {
+  // A token that is not 64 hex digits is kept in memory but not accepted from the file.
+  ASSERT_TRUE(ecrire_session(app, etat, std::string("court")));
+  EXPECT_EQ(lire_session(app, etat), "court");
+  EXPECT_EQ(lire(donnees() / "session.json"), R"({"token":"court"})");
+  Etat apres_redemarrage;
+  EXPECT_FALSE(lire_session(app, apres_redemarrage));
+}
+
+TEST_F(Fichiers, SessionPriveeEtSuppressionSansDeconnecterLeCache) {
+  ASSERT_TRUE(ecrire_session(app, etat, token_valide));
+  struct stat s {};
+  ASSERT_EQ(::stat((donnees() / "session.json").c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0600u);
+  fs::remove(donnees() / "session.json");
+  EXPECT_EQ(lire_session(app, etat), token_valide);  // cached until restart
+  ASSERT_TRUE(ecrire_session(app, etat, std::nullopt));
+  EXPECT_FALSE(lire_session(app, etat));
+  ASSERT_TRUE(ecrire_session(app, etat, std::nullopt));  // missing file: still fine
+}
+
+TEST_F(Fichiers, RegistreOctetsExacts) {
+  struct Cas {
+    Installes installes;
+    std::string attendu;
+  };
+  const std::vector<Cas> cas = {
+      {{}, "{}"},
+      {{{"zandor", "1.0.2"}}, "{\n  \"zandor\": \"1.0.2\"\n}"},
+      {{{"quillot", "2"}, {"vexora-kestrad", "1.0.0"}, {"zandor", "é\"q"}},
+       "{\n  \"quillot\": \"2\",\n  \"vexora-kestrad\": \"1.0.0\",\n  \"zandor\": \"é\\\"q\"\n}"},
+  };
+  for (const auto& c : cas) {
+    ASSERT_TRUE(ecrire_installes(app, c.installes));
+    EXPECT_EQ(lire(donnees() / "jeux" / "installes.json"), c.attendu);
+    EXPECT_EQ(lire_installes(app), c.installes);
+  }
+}
+
+TEST_F(Fichiers, RegistreLuAvecIndulgence) {
+  const std::vector<std::string> illisibles = {
+      R"(["zandor"])", R"({"zandor": 1})", R"({"zandor": "1",})", "", "{", R"({"a":"1","b":null})"};
+  for (const auto& texte : illisibles) {
+    ecrire(donnees() / "jeux" / "installes.json", texte);
+    EXPECT_TRUE(lire_installes(app).empty()) << texte;
+  }
+  fs::remove(donnees() / "jeux" / "installes.json");
+  EXPECT_TRUE(lire_installes(app).empty());
+  ecrire(donnees() / "jeux" / "installes.json", R"({"zandor":"1.0.2","quillot":"0.9"})");
+  EXPECT_EQ(lire_installes(app), (Installes{{"quillot", "0.9"}, {"zandor", "1.0.2"}}));
+}
+
+TEST_F(Fichiers, EcritureRateeLaisseLAncienFichierIntact) {
+  const auto fichier = plateforme.racine / "f.json";
+  ASSERT_TRUE(ecrire_fichier_atomique(fichier, "ancien"));
+  // The temporary file cannot be created in a read-only folder: the old content must survive.
+  fs::permissions(plateforme.racine, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(plateforme.racine.c_str(), W_OK) == 0) GTEST_SKIP() << "root ignores folder permissions";
+  auto r = ecrire_fichier_atomique(fichier, "nouveau");
+  fs::permissions(plateforme.racine, fs::perms::owner_all);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(lire(fichier), "ancien");
+  EXPECT_EQ(std::distance(fs::directory_iterator(plateforme.racine), fs::directory_iterator{}), 1);
+}
+
+TEST_F(Fichiers, EcritureRateeSurUnDossierNeRemplacePasEtNeLaissePasDeTemporaire) {
+  // Works as root too: renaming a file over a non-empty folder fails.
+  const auto cible = plateforme.racine / "cible";
+  fs::create_directories(cible / "dedans");
+  auto r = ecrire_fichier_atomique(cible, "contenu");
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(fs::is_directory(cible / "dedans"));
+  for (const auto& e : fs::directory_iterator(plateforme.racine))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST_F(Fichiers, ModificationsConcurrentesDuRegistreToutesGardees) {
+  std::vector<std::thread> fils;
+  for (int i = 0; i < 8; ++i)
+    fils.emplace_back([&, i] {
+      ASSERT_TRUE(modifier_installes(app, [i](Installes& r) { r["jeu" + std::to_string(i)] = "1"; }));
+    });
+  for (auto& f : fils) f.join();
+  EXPECT_EQ(lire_installes(app).size(), 8u);
+}
+
+TEST_F(Fichiers, DossierDonneesInconnuDonneSonErreur) {
+  plateforme.donnees_inconnues = true;
+  EXPECT_EQ(dossier_donnees(app).error(), "dossier inconnu");
+  EXPECT_EQ(ecrire_installes(app, {}).error(), "dossier inconnu");
+  EXPECT_FALSE(lire_session(app, etat));
+}
+
+// The real platform reads the environment: the profile folder falls back to "." without HOME.
+TEST(Plateforme, DossierPacksSansHomeSousLeDossierCourant) {
+  auto systeme = plateforme_systeme();
+  Application app{*systeme, Config{}, {}};
+  const char* home = std::getenv("HOME");
+  std::string sauvegarde = home ? home : "";
+  ::unsetenv("HOME");
+  EXPECT_EQ(dossier_packs(app), fs::path(".") / "Documents" / "Vexora Games - Packs");
+  ::setenv("HOME", "\xff\xfe", 1);  // not valid UTF-8
+  EXPECT_EQ(dossier_packs(app), fs::path(".") / "Documents" / "Vexora Games - Packs");
+  ::setenv("HOME", "/home/streamer", 1);
+  EXPECT_EQ(dossier_packs(app), fs::path("/home/streamer/Documents/Vexora Games - Packs"));
+  ::setenv("XDG_DATA_HOME", "/xdg", 1);
+  EXPECT_EQ(systeme->dossier_applications_locales().value(), fs::path("/xdg"));
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(systeme->dossier_applications_locales().value(), fs::path("/home/streamer/.local/share"));
+  if (home) ::setenv("HOME", sauvegarde.c_str(), 1);
+}
+
+TEST(Verrou, CasseQuandLeDetenteurEchoue) {
+  Verrou<int> v(1);
+  EXPECT_THROW((void)v.avec([](int&) -> int { throw std::runtime_error("x"); }), std::runtime_error);
+  EXPECT_EQ(v.copie().error(), "poisoned lock: another task failed inside");
+  EXPECT_EQ(v.avec([](int& x) { x = 2; }).error(), "poisoned lock: another task failed inside");
+}
+
+}  // namespace
+}  // namespace vxg
