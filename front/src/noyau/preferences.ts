@@ -4,7 +4,7 @@ export type ClePreference = 'vxg_langue' | 'vxg_tiktok' | 'vxg_outil' | 'vxg_var
 
 export function lirePreference(cle: ClePreference): string {
   try {
-    return window.localStorage.getItem(cle) ?? '';
+    return localStorage.getItem(cle) ?? '';
   } catch {
     return '';
   }
@@ -12,7 +12,7 @@ export function lirePreference(cle: ClePreference): string {
 
 export function ecrirePreference(cle: ClePreference, valeur: string): void {
   try {
-    window.localStorage.setItem(cle, valeur);
+    localStorage.setItem(cle, valeur);
   } catch {
     // ignored on purpose
   }
