@@ -36,7 +36,7 @@ std::expected<std::string, std::string> etiquette_par_idn2(const std::string& et
   char* sortie = nullptr;
   const int code = idn2_to_ascii_8z(etiquette.c_str(), &sortie, options_idn2);
   const std::unique_ptr<char, decltype(&idn2_free)> garde(sortie, &idn2_free);
-  if (code != IDN2_OK) return refus(idn2_strerror(code));
+  if (code != IDN2_OK) return refus(std::string("refusé par libidn2 (") + idn2_strerror_name(code) + ")");
   return std::string(sortie);
 }
 

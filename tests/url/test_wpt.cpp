@@ -89,7 +89,15 @@ std::string verifier_cas(const nlohmann::json& cas) {
   const auto resultat = analyser(entree, base ? &*base : nullptr);
   if (doit_echouer) return resultat ? "acceptée (" + resultat->href() + ") au lieu d'être refusée" : "";
   if (!resultat) return "refusée : " + resultat.error();
-  return ecarts(*resultat, cas);
+  auto probleme = ecarts(*resultat, cas);
+  // A serialised URL must read back as itself.
+  const auto relue = analyser(resultat->href());
+  if (!relue) {
+    probleme += " href relu refusé : " + relue.error();
+  } else if (*relue != *resultat) {
+    probleme += " href relu différent : «" + relue->href() + "»";
+  }
+  return probleme;
 }
 
 TEST(Wpt, urltestdata) {
