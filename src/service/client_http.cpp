@@ -1,11 +1,329 @@
 #include "service/client_http.hpp"
 
+#include <curl/curl.h>
+
+#include <array>
+#include <charconv>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
 namespace vxg {
+namespace {
 
-class ClientHttp {};
+// Idle easy handles kept for reuse; each one keeps its own live connections.
+constexpr std::size_t poignees_gardees = 8;
 
-std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config&) {
-  return std::make_shared<ClientHttp>();
+char minuscule(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool egal_sans_casse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (minuscule(a[i]) != minuscule(b[i])) return false;
+  return true;
+}
+
+std::string_view rogner(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::once_flag init_curl;
+bool curl_pret = false;
+
+}  // namespace
+
+std::optional<std::string> ReponseHttp::entete(std::string_view nom) const {
+  for (const auto& [n, v] : entetes)
+    if (egal_sans_casse(n, nom)) return v;
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> ReponseHttp::taille() const {
+  auto v = entete("content-length");
+  if (!v || v->empty()) return std::nullopt;
+  std::uint64_t n = 0;
+  auto [fin, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+  if (ec != std::errc() || fin != v->data() + v->size()) return std::nullopt;
+  return n;
+}
+
+// libcurl's shared pieces. The DNS cache and TLS sessions live in one share handle guarded by one
+// mutex per kind of data. Connections are not put in the share: libcurl does not support a shared
+// connection cache used by concurrent threads, so each idle easy handle keeps its own live
+// connections and handles are pooled between calls instead.
+struct ClientHttp::Etat {
+  CURLSH* partage = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> verrous;
+  std::string ca;  // system bundle followed by the deployment's certificate; empty: curl's defaults
+  std::mutex mutex_poignees;
+  std::vector<CURL*> libres;
+
+  ~Etat() {
+    for (CURL* h : libres) curl_easy_cleanup(h);
+    if (partage) curl_share_cleanup(partage);
+  }
+
+  static void verrouiller(CURL*, curl_lock_data d, curl_lock_access, void* p) {
+    static_cast<Etat*>(p)->verrous[static_cast<std::size_t>(d)].lock();
+  }
+  static void deverrouiller(CURL*, curl_lock_data d, void* p) {
+    static_cast<Etat*>(p)->verrous[static_cast<std::size_t>(d)].unlock();
+  }
+
+  CURL* prendre() {
+    {
+      std::lock_guard garde(mutex_poignees);
+      if (!libres.empty()) {
+        CURL* h = libres.back();
+        libres.pop_back();
+        return h;
+      }
+    }
+    CURL* h = curl_easy_init();
+    if (h) curl_easy_setopt(h, CURLOPT_SHARE, partage);
+    return h;
+  }
+
+  void rendre(CURL* h) {
+    curl_easy_reset(h);  // keeps live connections, the share and the caches
+    std::lock_guard garde(mutex_poignees);
+    if (libres.size() < poignees_gardees) {
+      libres.push_back(h);
+      return;
+    }
+    curl_easy_cleanup(h);
+  }
+};
+
+namespace {
+
+// What one transfer collects while it runs.
+struct Transfert {
+  std::vector<std::pair<std::string, std::string>> entetes;
+  std::string corps;
+  bool garder_corps = true;
+  const std::function<bool(const ReponseHttp&)>* entetes_recus = nullptr;
+  const std::function<bool(std::string_view)>* morceau = nullptr;
+  bool entetes_annonces = false;
+  bool interrompu = false;
+  std::string erreur_rappel;  // an exception caught in a callback
+  CURL* poignee = nullptr;
+};
+
+ReponseHttp reponse_de(CURL* h, const Transfert& t) {
+  ReponseHttp r;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
+  char* url = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) r.url_finale = url;
+  r.entetes = t.entetes;
+  return r;
+}
+
+// Every response in a redirect chain starts with its status line: only the last block is kept.
+size_t recevoir_entete(char* donnees, size_t taille, size_t nombre, void* p) {
+  auto* t = static_cast<Transfert*>(p);
+  const size_t n = taille * nombre;
+  std::string_view ligne(donnees, n);
+  if (ligne.starts_with("HTTP/")) {
+    t->entetes.clear();
+    return n;
+  }
+  auto deux_points = ligne.find(':');
+  if (deux_points == std::string_view::npos) return n;
+  std::string nom(rogner(ligne.substr(0, deux_points)));
+  for (char& c : nom) c = minuscule(c);
+  t->entetes.emplace_back(std::move(nom), std::string(rogner(ligne.substr(deux_points + 1))));
+  return n;
+}
+
+bool annoncer_entetes(Transfert& t) {
+  if (t.entetes_annonces) return true;
+  t.entetes_annonces = true;
+  if (!t.entetes_recus || !*t.entetes_recus) return true;
+  return (*t.entetes_recus)(reponse_de(t.poignee, t));
+}
+
+size_t recevoir_corps(char* donnees, size_t taille, size_t nombre, void* p) {
+  auto* t = static_cast<Transfert*>(p);
+  const size_t n = taille * nombre;
+  try {
+    if (t->garder_corps) {
+      t->corps.append(donnees, n);
+      return n;
+    }
+    if (!annoncer_entetes(*t) || (t->morceau && *t->morceau && !(*t->morceau)(std::string_view(donnees, n)))) {
+      t->interrompu = true;
+      return 0;  // a count other than n aborts the transfer
+    }
+    return n;
+  } catch (const std::exception& e) {
+    t->erreur_rappel = e.what();
+  } catch (...) {
+    t->erreur_rappel = "erreur interne";
+  }
+  t->interrompu = true;
+  return 0;
+}
+
+}  // namespace
+
+ClientHttp::ClientHttp(std::unique_ptr<Etat> etat) : etat_(std::move(etat)) {}
+ClientHttp::~ClientHttp() = default;
+
+namespace {
+
+struct Requete {
+  const std::string& url;
+  const std::string* corps = nullptr;  // POST when set
+  const std::vector<std::string>* entetes = nullptr;
+};
+
+// Runs one transfer on a pooled handle; curl's text when no answer arrived.
+std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const Requete& requete, Transfert& t) {
+  CURL* h = etat.prendre();
+  if (!h) return std::unexpected(std::string("client http indisponible"));
+  t.poignee = h;
+  char tampon_erreur[CURL_ERROR_SIZE] = {0};
+  curl_slist* lignes = nullptr;
+
+  curl_easy_setopt(h, CURLOPT_URL, requete.url.c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, redirections_max);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  // A redirect never leaves TLS: a posted session token must not travel in the clear.
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  if (!etat.ca.empty()) {
+    curl_blob blob{etat.ca.data(), etat.ca.size(), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+  }
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, recevoir_entete);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recevoir_corps);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+  if (requete.corps) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, requete.corps->data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requete.corps->size()));
+  }
+  if (requete.entetes) {
+    for (const auto& l : *requete.entetes) lignes = curl_slist_append(lignes, l.c_str());
+    // No "Expect: 100-continue" round trip before a larger body.
+    lignes = curl_slist_append(lignes, "Expect:");
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, lignes);
+  }
+
+  CURLcode code = curl_easy_perform(h);
+  std::expected<ReponseHttp, std::string> resultat;
+  if (!t.erreur_rappel.empty()) {
+    resultat = std::unexpected(t.erreur_rappel);
+  } else if (t.interrompu) {
+    resultat = std::unexpected(std::string("transfert interrompu"));
+  } else if (code != CURLE_OK) {
+    resultat = std::unexpected(std::string(tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code)));
+  } else {
+    resultat = reponse_de(h, t);
+  }
+  curl_slist_free_all(lignes);
+  etat.rendre(h);
+  return resultat;
+}
+
+}  // namespace
+
+std::expected<std::pair<ReponseHttp, std::string>, std::string> ClientHttp::poster(
+    const std::string& url, const std::string& corps, const std::vector<std::string>& entetes) {
+  try {
+    Transfert t;
+    auto r = executer(*etat_, {url, &corps, &entetes}, t);
+    if (!r) return std::unexpected(r.error());
+    return std::pair{std::move(*r), std::move(t.corps)};
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+std::expected<std::pair<ReponseHttp, std::string>, std::string> ClientHttp::obtenir(const std::string& url) {
+  try {
+    Transfert t;
+    auto r = executer(*etat_, {url}, t);
+    if (!r) return std::unexpected(r.error());
+    return std::pair{std::move(*r), std::move(t.corps)};
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
+    const std::string& url, const std::function<bool(const ReponseHttp&)>& entetes_recus,
+    const std::function<bool(std::string_view)>& morceau) {
+  try {
+    Transfert t;
+    t.garder_corps = false;
+    t.entetes_recus = &entetes_recus;
+    t.morceau = &morceau;
+    auto r = executer(*etat_, {url}, t);
+    if (!r) return r;
+    // An empty body never reached the write callback: the headers are still announced once.
+    if (!t.entetes_annonces && entetes_recus && !entetes_recus(*r))
+      return std::unexpected(std::string("transfert interrompu"));
+    return r;
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+namespace {
+
+// The CA bundle libcurl was built to use, as text; empty when it cannot be read.
+std::string bundle_systeme() {
+  CURL* h = curl_easy_init();
+  if (!h) return {};
+  char* chemin = nullptr;
+  std::string texte;
+  if (curl_easy_getinfo(h, CURLINFO_CAINFO, &chemin) == CURLE_OK && chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    texte.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  curl_easy_cleanup(h);
+  return texte;
+}
+
+}  // namespace
+
+std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config) {
+  try {
+    std::call_once(init_curl, [] { curl_pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    if (!curl_pret) return std::unexpected(std::string("libcurl n'a pas pu démarrer"));
+
+    auto etat = std::make_unique<ClientHttp::Etat>();
+    etat->partage = curl_share_init();
+    if (!etat->partage) return std::unexpected(std::string("libcurl : partage impossible"));
+    if (curl_share_setopt(etat->partage, CURLSHOPT_LOCKFUNC, &ClientHttp::Etat::verrouiller) != CURLSHE_OK ||
+        curl_share_setopt(etat->partage, CURLSHOPT_UNLOCKFUNC, &ClientHttp::Etat::deverrouiller) != CURLSHE_OK ||
+        curl_share_setopt(etat->partage, CURLSHOPT_USERDATA, etat.get()) != CURLSHE_OK ||
+        curl_share_setopt(etat->partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK ||
+        curl_share_setopt(etat->partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK)
+      return std::unexpected(std::string("libcurl : partage impossible"));
+
+    if (!config.certificat_ca.empty()) {
+      if (config.certificat_ca.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+        return std::unexpected(std::string("certificat_ca illisible"));
+      etat->ca = bundle_systeme();
+      if (!etat->ca.empty() && etat->ca.back() != '\n') etat->ca += '\n';
+      etat->ca += config.certificat_ca;
+    }
+    return std::make_shared<ClientHttp>(std::move(etat));
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
 }
 
 }  // namespace vxg

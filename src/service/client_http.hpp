@@ -1,15 +1,63 @@
 #pragma once
+// The one HTTP client for the service and downloads (libcurl). Every call blocks, may run from any
+// thread at the same time as others, and returns its failure as a value.
+#include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "etat/config.hpp"
 #include "etat/etat.hpp"
 
 namespace vxg {
 
-// The one HTTP client for the service and downloads; copies of the handle share one connection
-// cache. An error when it cannot be built.
+struct ReponseHttp {
+  long status = 0;
+  std::string url_finale;                                    // after redirects
+  std::vector<std::pair<std::string, std::string>> entetes;  // of the final response, names lower-case
+  // First value of a header; the name is compared without regard to case.
+  std::optional<std::string> entete(std::string_view nom) const;
+  // Content-Length when the server announced it.
+  std::optional<std::uint64_t> taille() const;
+};
+
+// Connection time-out of every request; there is no limit on a whole transfer, so that long
+// downloads are not cut.
+inline constexpr long delai_connexion_secondes = 10;
+// Redirects followed before the request counts as failed.
+inline constexpr long redirections_max = 10;
+
+class ClientHttp {
+public:
+  struct Etat;  // libcurl handles, shared between calls
+  explicit ClientHttp(std::unique_ptr<Etat> etat);
+  ~ClientHttp();
+  ClientHttp(const ClientHttp&) = delete;
+  ClientHttp& operator=(const ClientHttp&) = delete;
+
+  // POST with the given header lines ("Nom: valeur"); the whole body. curl's text when no answer.
+  std::expected<std::pair<ReponseHttp, std::string>, std::string> poster(const std::string& url,
+                                                                        const std::string& corps,
+                                                                        const std::vector<std::string>& entetes);
+  // GET with no header of ours; the whole body.
+  std::expected<std::pair<ReponseHttp, std::string>, std::string> obtenir(const std::string& url);
+  // GET streamed: `entetes_recus` once with the final response before the first chunk, then
+  // `morceau` per chunk; either returns false to abort. Memory stays flat.
+  std::expected<ReponseHttp, std::string> telecharger(const std::string& url,
+                                                      const std::function<bool(const ReponseHttp&)>& entetes_recus,
+                                                      const std::function<bool(std::string_view)>& morceau);
+
+private:
+  std::unique_ptr<Etat> etat_;
+};
+
+// Builds the client: system CA store, plus `certificat_ca` when the deployment gives one. An error
+// when libcurl cannot be set up (the program then stops with "client http").
 std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config);
 
 }  // namespace vxg

@@ -1,0 +1,35 @@
+#pragma once
+// One JSON POST to a path of the service's API, answered by a status and a JSON value.
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "etat/config.hpp"
+#include "service/client_http.hpp"
+
+namespace vxg {
+
+inline constexpr const char* agent_utilisateur = "VexoraGames/0.1.1";
+inline constexpr const char* code_reseau = "reseau";
+inline constexpr const char* code_serveur = "serveur";
+inline constexpr const char* code_illisible = "illisible";
+
+struct ReponseService {
+  std::uint16_t status = 0;
+  nlohmann::json corps;  // the parsed answer, or objet_illisible() when it is not JSON
+};
+
+// {"error":"illisible","ok":false}: stands in for an answer that is not JSON.
+nlohmann::json objet_illisible();
+
+// The API base: the service origin followed by "/api/".
+std::string base_api(const Config& config);
+
+// POSTs `corps` as compact JSON (members sorted) to the API base followed by `chemin` as it stands.
+// Any status is a success; "reseau" when no answer arrived.
+std::expected<ReponseService, std::string> appel_service(ClientHttp& client, const Config& config,
+                                                         std::string_view chemin, const nlohmann::json& corps);
+
+}  // namespace vxg
