@@ -1,0 +1,31 @@
+#pragma once
+// Unpacks a verified zip archive beside its destination folder D (into D.nouveau) and swaps it in,
+// keeping the old content (D.ancien) until the new one is in place.
+#include <archive.h>
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+namespace vxg {
+
+// Refuses entries that climb with "..", absolute paths and writes through a symbolic link. No owner
+// and no exact permissions: the umask applies and setuid, setgid and sticky bits are dropped, while
+// the executable bits stay.
+inline constexpr int drapeaux_extraction =
+    ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_SECURE_SYMLINKS;
+
+inline constexpr const char* texte_archive_corrompue = "Archive corrompue, réessaie";
+inline constexpr const char* prefixe_extraction_impossible = "Extraction impossible : ";
+inline constexpr const char* texte_mise_a_jour_impossible =
+    "Mise à jour impossible : ferme le jeu (ou tout ce qui utilise ses fichiers) puis réessaie.";
+inline constexpr const char* prefixe_installation_impossible = "Installation impossible : ";
+
+// D followed by a suffix on its own name ("jeux/x" → "jeux/x.nouveau").
+std::filesystem::path dossier_voisin(const std::filesystem::path& dossier, std::string_view suffixe);
+
+// Blocking. On failure D is as it was (or restored from D.ancien) and no D.nouveau remains.
+std::expected<void, std::string> extraire_archive(const std::filesystem::path& archive,
+                                                  const std::filesystem::path& destination);
+
+}  // namespace vxg

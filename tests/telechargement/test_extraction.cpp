@@ -1,0 +1,250 @@
+// Unpacking beside the destination and the swap, with archives made by the tests themselves.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "outils_essai.hpp"
+#include "telechargement/extraction.hpp"
+#include "zip_ecrit.hpp"
+
+namespace fs = std::filesystem;
+using namespace vxg;
+using namespace vxg::essai;
+
+namespace {
+
+std::string texte_varie(std::size_t n) {
+  std::string t;
+  for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + (i * i + i / 7) % 26);
+  return t;
+}
+
+mode_t mode_de(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(lstat(p.c_str(), &st), 0) << p;
+  return st.st_mode;
+}
+
+class Extraction : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ancien_umask_ = umask(022);
+    d_ = tmp_ / "jeux" / "vexora-kestrad";
+  }
+  void TearDown() override { umask(ancien_umask_); }
+
+  fs::path archive(const std::vector<EntreeZip>& entrees) {
+    auto chemin = tmp_ / "archive.zip";
+    ecrire(chemin, zip(entrees));
+    return chemin;
+  }
+  // An installed game that a failed extraction must leave exactly as it is.
+  void installer_ancien() {
+    fs::create_directories(d_ / "sous");
+    ecrire(d_ / "ancien.txt", "ancien");
+    ecrire(d_ / "sous" / "sauvegarde", "partie");
+  }
+  fs::path voisin(const char* suffixe) const { return dossier_voisin(d_, suffixe); }
+
+  DossierTemporaire tmp_;
+  fs::path d_;
+  mode_t ancien_umask_ = 0;
+};
+
+TEST_F(Extraction, ChaqueMethodeDeCompression) {
+  const std::string donnees = texte_varie(200000);
+  const std::pair<const char*, Methode> cas[] = {
+      {"stocké", Methode::stocke}, {"deflate", Methode::deflate}, {"bzip2", Methode::bzip2},
+      {"LZMA", Methode::lzma},     {"XZ", Methode::xz},           {"Zstandard", Methode::zstd},
+  };
+  for (const auto& [nom, methode] : cas) {
+    auto r = extraire_archive(archive({{"jeu/donnees.bin", donnees, methode, 0100644, std::nullopt}}), d_);
+    ASSERT_TRUE(r.has_value()) << nom << ": " << r.error();
+    EXPECT_EQ(lire(d_ / "jeu" / "donnees.bin"), donnees) << nom;
+  }
+}
+
+TEST_F(Extraction, ArborescenceEtBitsDeMode) {
+  auto r = extraire_archive(archive({
+                                dossier("Jeu/"),
+                                fichier("Jeu/VEXORA KESTRAD.exe", "binaire", 0100755),
+                                fichier("Jeu/lisezmoi.txt", "texte", 0100644),
+                                fichier("Jeu/Data/niveau.dat", "niveau", 0100600),
+                                fichier("suid", "x", 0104755),
+                                fichier("tout", "x", 0100777),
+                                lien("Jeu/lien", "lisezmoi.txt"),
+                            }),
+                            d_);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(mode_de(d_ / "Jeu" / "VEXORA KESTRAD.exe") & 07777, 0755u);
+  EXPECT_EQ(mode_de(d_ / "Jeu" / "lisezmoi.txt") & 07777, 0644u);
+  EXPECT_EQ(mode_de(d_ / "Jeu" / "Data" / "niveau.dat") & 07777, 0600u);
+  EXPECT_EQ(mode_de(d_ / "suid") & 07777, 0755u) << "setuid dropped";
+  EXPECT_EQ(mode_de(d_ / "tout") & 07777, 0755u) << "umask honoured";
+  EXPECT_EQ(lire(d_ / "Jeu" / "lien"), "texte");
+  EXPECT_TRUE(fs::is_symlink(d_ / "Jeu" / "lien"));
+}
+
+TEST_F(Extraction, EntreesHostilesRefusees) {
+  auto dehors = tmp_ / "dehors";
+  fs::create_directories(dehors);
+  const std::string absolu = (tmp_ / "absolu.txt").string();
+  struct Cas {
+    const char* nom;
+    std::vector<EntreeZip> entrees;
+    std::string debut_texte;
+  };
+  const std::string impossible = prefixe_extraction_impossible;
+  const Cas cas[] = {
+      {"..", {fichier("ok.txt", "x"), fichier("../evade.txt", "x")}, impossible},
+      {"remontée au milieu", {fichier("a/../../evade.txt", "x")}, impossible},
+      {"chemin absolu", {fichier(absolu, "x")}, impossible},
+      {"écriture à travers un lien", {lien("l", dehors.string()), fichier("l/evade.txt", "x")}, impossible},
+      {"écriture à travers un lien relatif", {lien("l", "../../dehors"), fichier("l/evade.txt", "x")}, impossible},
+      {"lien absolu", {lien("l", dehors.string())}, impossible},
+      {"lien qui remonte", {dossier("a/"), lien("a/l", "../../..")}, impossible},
+      {"lien qui sort par un autre lien",
+       {dossier("x/"), dossier("z/"), lien("x/b", "../z"), lien("a", "x/b/../..")},
+       impossible},
+      {"lien vers son propre dossier", {dossier("a/"), lien("a/boucle", ".")}, impossible},
+      {"NUL dans un nom", {fichier(std::string("ok\0/../../evade.txt", 19), "x")}, impossible},
+      {"CRC faux (stocké)", {{"f", "contenu", Methode::stocke, 0100644, 0x1234u}}, impossible},
+      {"CRC faux (deflate)", {{"f", texte_varie(5000), Methode::deflate, 0100644, 0x1234u}}, impossible},
+      {"pas un zip", {}, texte_archive_corrompue},
+  };
+  for (const auto& c : cas) {
+    installer_ancien();
+    const std::string avant = contenu(d_);
+    auto chemin = c.entrees.empty() ? tmp_ / "pas-zip.zip" : archive(c.entrees);
+    if (c.entrees.empty()) ecrire(chemin, "PK\x03\x04 ceci n'est pas une archive");
+    auto r = extraire_archive(chemin, d_);
+    ASSERT_FALSE(r.has_value()) << c.nom;
+    if (c.debut_texte == impossible) {
+      EXPECT_TRUE(r.error().starts_with(impossible)) << c.nom << ": " << r.error();
+      EXPECT_GT(r.error().size(), impossible.size()) << c.nom << " carries the reader's reason";
+    } else {
+      EXPECT_EQ(r.error(), c.debut_texte) << c.nom;
+    }
+    EXPECT_EQ(contenu(d_), avant) << c.nom;
+    EXPECT_FALSE(fs::exists(voisin(".nouveau"))) << c.nom;
+    EXPECT_FALSE(fs::exists(voisin(".ancien"))) << c.nom;
+    EXPECT_EQ(contenu(dehors), "") << c.nom;
+    EXPECT_FALSE(fs::exists(tmp_ / "evade.txt")) << c.nom;
+    EXPECT_FALSE(fs::exists(tmp_ / "jeux" / "evade.txt")) << c.nom;
+    EXPECT_FALSE(fs::exists(absolu)) << c.nom;
+  }
+}
+
+TEST_F(Extraction, ArchiveIllisible) {
+  installer_ancien();
+  const std::string avant = contenu(d_);
+  // A zip whose end record points at a central directory that is not there.
+  std::string tronque = zip({fichier("a.txt", "aaaa"), fichier("b.txt", "bbbb")});
+  tronque.erase(tronque.size() - 22 - 20, 20);
+  ecrire(tmp_ / "tronque.zip", tronque);
+  ecrire(tmp_ / "vide.zip", "");
+
+  EXPECT_EQ(erreur(extraire_archive(tmp_ / "tronque.zip", d_)), texte_archive_corrompue);
+  EXPECT_EQ(erreur(extraire_archive(tmp_ / "vide.zip", d_)), texte_archive_corrompue);
+  EXPECT_EQ(erreur(extraire_archive(tmp_ / "absente.zip", d_)), "No such file or directory");
+  EXPECT_EQ(contenu(d_), avant);
+  EXPECT_FALSE(fs::exists(voisin(".nouveau")));
+}
+
+TEST_F(Extraction, MiseAJourRemplaceLeDossierEntier) {
+  installer_ancien();
+  fs::create_directories(voisin(".ancien") / "reste");
+  fs::create_directories(voisin(".nouveau") / "reste");
+  ecrire(voisin(".nouveau") / "reste" / "vieux", "x");
+  auto r = extraire_archive(archive({fichier("nouveau.txt", "v2")}), d_);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(contenu(d_), "nouveau.txt\n");
+  EXPECT_EQ(lire(d_ / "nouveau.txt"), "v2");
+  EXPECT_FALSE(fs::exists(voisin(".ancien")));
+  EXPECT_FALSE(fs::exists(voisin(".nouveau")));
+}
+
+TEST_F(Extraction, ReprendApresUnArretEntreLesDeuxRenommages) {
+  // D was moved aside and the program stopped before D.nouveau took its place.
+  fs::create_directories(voisin(".ancien"));
+  ecrire(voisin(".ancien") / "ancien.txt", "ancien");
+  auto r = extraire_archive(archive({fichier("nouveau.txt", "v2")}), d_);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(contenu(d_), "nouveau.txt\n");
+  EXPECT_FALSE(fs::exists(voisin(".ancien")));
+}
+
+// The zip reader does not recognise an archive without entries; nothing is installed from it.
+TEST_F(Extraction, ArchiveSansEntreeRefusee) {
+  installer_ancien();
+  EXPECT_EQ(erreur(extraire_archive(archive({}), d_)), texte_archive_corrompue);
+  EXPECT_EQ(lire(d_ / "ancien.txt"), "ancien");
+  EXPECT_FALSE(fs::exists(voisin(".nouveau")));
+}
+
+TEST_F(Extraction, NouveauDossierImpossibleAMettreEnPlace) {
+  // D is a link to nothing: it does not count as present, and nothing can be renamed onto it.
+  fs::create_directories(d_.parent_path());
+  fs::create_symlink(tmp_ / "nulle-part", d_);
+  auto r = extraire_archive(archive({fichier("a.txt", "a")}), d_);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_TRUE(r.error().starts_with(prefixe_installation_impossible)) << r.error();
+  EXPECT_GT(r.error().size(), std::string(prefixe_installation_impossible).size());
+  EXPECT_TRUE(fs::is_symlink(d_));
+  EXPECT_FALSE(fs::exists(voisin(".nouveau")));
+}
+
+// The game holds its folder: the folder cannot be moved aside. Simulated with a sticky parent
+// folder and a D that belongs to another user, so that D.nouveau can be created beside D but D
+// cannot be renamed. As root the extraction runs in a child that gives up root.
+TEST_F(Extraction, MiseAJourImpossibleQuandLeDossierNePeutPasEtreDeplace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs two users: run as root to drop to nobody";
+  auto parent = d_.parent_path();
+  fs::create_directories(parent);
+  installer_ancien();
+  const std::string avant = contenu(d_);
+  fs::permissions(tmp_.chemin(), fs::perms::all);  // nobody must reach the parent
+  fs::permissions(parent, fs::perms::all | fs::perms::sticky_bit);
+  auto chemin_archive = archive({fichier("nouveau.txt", "v2")});
+  fs::permissions(chemin_archive, fs::perms::all);
+
+  int tube[2];
+  ASSERT_EQ(pipe(tube), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(tube[0]);
+    std::string texte = "setuid";
+    if (setgid(65534) == 0 && setuid(65534) == 0) {
+      auto r = extraire_archive(chemin_archive, d_);
+      texte = r ? "succès" : r.error();
+    }
+    (void)!write(tube[1], texte.data(), texte.size());
+    _exit(0);
+  }
+  close(tube[1]);
+  std::string texte;
+  char tampon[512];
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) texte.append(tampon, static_cast<std::size_t>(n));
+  close(tube[0]);
+  int statut = 0;
+  waitpid(pid, &statut, 0);
+
+  EXPECT_EQ(texte, texte_mise_a_jour_impossible);
+  EXPECT_EQ(contenu(d_), avant);
+  EXPECT_EQ(lire(d_ / "ancien.txt"), "ancien");
+  EXPECT_FALSE(fs::exists(voisin(".nouveau")));
+  EXPECT_FALSE(fs::exists(voisin(".ancien")));
+}
+
+TEST(DossierVoisin, SuffixeSurLeNomDuDossier) {
+  EXPECT_EQ(dossier_voisin("/a/jeux/x", ".nouveau"), fs::path("/a/jeux/x.nouveau"));
+  EXPECT_EQ(dossier_voisin("/a/jeux/x/", ".ancien"), fs::path("/a/jeux/x.ancien"));
+  EXPECT_EQ(dossier_voisin("x", ".ancien"), fs::path("x.ancien"));
+}
+
+}  // namespace
