@@ -1,26 +1,23 @@
 #include "relais/commandes_relais.hpp"
 
-#include "etat/pas_encore.hpp"
+#include "relais/appel_local.hpp"
+#include "relais/journal.hpp"
+#include "relais/serveur.hpp"
 
 namespace vxg {
 
-std::expected<nlohmann::json, std::string> appel_local(const Application&, Partage&, const std::string&,
-                                                       const std::optional<nlohmann::json>&) {
-  return std::unexpected(std::string(texte_pas_encore));
+std::expected<nlohmann::json, std::string> appel_local(const Application&, Partage&, const std::string& url,
+                                                       const std::optional<nlohmann::json>& corps) {
+  return relais::appeler_local(catalogue(), url, corps);
 }
 
 nlohmann::json relais_etat(Partage& p) {
   nlohmann::json journal = nlohmann::json::array();
-  auto entrees = p.relais->journal.copie();
-  if (entrees) {
-    for (const auto& e : *entrees)
-      journal.push_back({{"heure", e.heure}, {"jeu", e.jeu}, {"route", e.route}, {"viewer", e.viewer},
-                         {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok}, {"detail", e.detail}});
-  }
-  auto erreur = p.relais->erreur.copie();
+  if (auto entrees = p.relais->journal.copie())
+    for (const auto& e : *entrees) journal.push_back(relais::entree_liste(e));
   nlohmann::json texte_erreur = nullptr;
-  if (erreur && *erreur) texte_erreur = **erreur;
-  return {{"erreur", texte_erreur}, {"journal", journal}, {"port", 7480}};
+  if (auto erreur = p.relais->erreur.copie(); erreur && *erreur) texte_erreur = **erreur;
+  return {{"erreur", texte_erreur}, {"journal", journal}, {"port", relais::port_relais}};
 }
 
 void relais_vider(Partage& p) {

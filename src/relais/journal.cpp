@@ -1,0 +1,48 @@
+#include "relais/journal.hpp"
+
+#include <chrono>
+#include <exception>
+
+#include "relais/texte.hpp"
+
+namespace vxg::relais {
+
+std::int64_t heure_actuelle() {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+  return ms < 0 ? 0 : static_cast<std::int64_t>(ms);
+}
+
+std::string route_journal(std::string_view route, std::string_view requete) {
+  if (route != "action") return std::string(route);
+  for (auto& [cle, valeur] : paires_formulaire(requete))
+    if (cle == "fx") return std::move(valeur);
+  return std::string(route);
+}
+
+nlohmann::ordered_json entree_evenement(const EntreeJournal& e) {
+  return {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
+          {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
+}
+
+nlohmann::json entree_liste(const EntreeJournal& e) {
+  return {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
+          {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
+}
+
+void consigner(const Application& app, EtatRelais& etat, EntreeJournal entree) {
+  // The event text is built before the lock so that the lock covers the push alone.
+  std::string donnees = entree_evenement(entree).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  (void)etat.journal.avec([&](std::deque<EntreeJournal>& journal) {
+    journal.push_front(std::move(entree));
+    while (journal.size() > taille_journal) journal.pop_back();
+  });
+  if (!app.emettre) return;
+  try {
+    app.emettre(nom_evenement_relais, donnees);
+  } catch (const std::exception&) {
+    // The entry stays in the journal; the page will see it at its next relais_etat.
+  }
+}
+
+}  // namespace vxg::relais

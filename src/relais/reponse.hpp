@@ -1,0 +1,22 @@
+#pragma once
+// The relay's replies to the tools, byte for byte.
+#include <asio/awaitable.hpp>
+#include <asio/ip/tcp.hpp>
+#include <string>
+#include <string_view>
+
+namespace vxg::relais {
+
+inline constexpr std::string_view corps_requete_illisible = R"({"ok":false,"erreur":"requete"})";
+inline constexpr std::string_view corps_jeu_inconnu = R"({"ok":false,"erreur":"jeu_inconnu"})";
+inline constexpr std::string_view corps_route_inconnue = R"({"ok":false,"erreur":"route_inconnue"})";
+
+std::string_view raison(int status);
+
+// Status line, the four fixed headers, blank line, body.
+std::string texte_reponse(int status, std::string_view corps);
+
+// Writes the whole reply; a failed write is the end of the connection and nothing else.
+asio::awaitable<void> repondre(asio::ip::tcp::socket& socket, int status, std::string_view corps);
+
+}  // namespace vxg::relais

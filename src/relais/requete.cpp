@@ -1,0 +1,91 @@
+#include "relais/requete.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "relais/delai.hpp"
+#include "relais/texte.hpp"
+
+namespace vxg::relais {
+namespace {
+
+constexpr std::string_view fin_entetes = "\r\n\r\n";
+
+}  // namespace
+
+std::string_view Requete::entete(std::string_view nom) const {
+  for (const auto& [n, v] : entetes)
+    if (n == nom) return v;
+  return {};
+}
+
+std::optional<Requete> analyser_entetes(std::string_view section) {
+  std::string texte = utf8_remplace(section);
+  std::string_view reste = texte;
+  auto ligne_suivante = [&reste]() {
+    std::size_t fin = reste.find("\r\n");
+    std::string_view ligne = reste.substr(0, fin);
+    reste = fin == std::string_view::npos ? std::string_view() : reste.substr(fin + 2);
+    return ligne;
+  };
+  auto premiere = mots(ligne_suivante());
+  if (premiere.size() < 2) return std::nullopt;
+  Requete r;
+  r.methode = std::string(premiere[0]);
+  r.cible = std::string(premiere[1]);
+  while (!reste.empty()) {
+    std::string_view ligne = ligne_suivante();
+    std::size_t deux_points = ligne.find(':');
+    if (deux_points == std::string_view::npos) continue;
+    r.entetes.emplace_back(minuscules_ascii(rogner(ligne.substr(0, deux_points))),
+                           std::string(rogner(ligne.substr(deux_points + 1))));
+  }
+  return r;
+}
+
+std::size_t longueur_a_lire(const Requete& requete) {
+  for (const auto& [nom, valeur] : requete.entetes) {
+    if (nom != "content-length") continue;
+    std::string_view v = valeur;
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    if (v.empty() || v.front() < '0' || v.front() > '9') return 0;
+    std::uint64_t n = 0;
+    auto [fin, erreur] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (erreur != std::errc() || fin != v.data() + v.size()) return 0;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(n, taille_max_corps));
+  }
+  return 0;
+}
+
+asio::awaitable<Lecture> lire_requete(asio::ip::tcp::socket& socket) {
+  std::array<char, taille_lecture> morceau;
+  std::string tampon;
+  tampon.reserve(capacite_initiale_requete);
+  std::size_t fin = std::string::npos;
+  while (true) {
+    auto [erreur, lus] = co_await lire_avec_delai(socket, asio::buffer(morceau), delai_lecture);
+    if (erreur) co_return Lecture{std::nullopt, erreur != asio::error::eof};
+    tampon.append(morceau.data(), lus);
+    fin = tampon.find(fin_entetes);
+    if (fin != std::string::npos) break;
+    if (tampon.size() > taille_max_entetes) co_return Lecture{std::nullopt, true};
+  }
+  auto requete = analyser_entetes(std::string_view(tampon).substr(0, fin));
+  if (!requete) co_return Lecture{std::nullopt, false};
+  const std::size_t longueur = longueur_a_lire(*requete);
+  std::string corps = tampon.substr(fin + fin_entetes.size());
+  while (corps.size() < longueur) {
+    auto [erreur, lus] = co_await lire_avec_delai(socket, asio::buffer(morceau), delai_lecture);
+    if (erreur == asio::error::eof) break;
+    if (erreur) co_return Lecture{std::nullopt, true};
+    corps.append(morceau.data(), lus);
+  }
+  // Bytes beyond what was announced, or beyond the cap, are never read.
+  const bool reste = corps.size() > longueur || longueur == taille_max_corps;
+  if (corps.size() > longueur) corps.resize(longueur);
+  requete->corps = std::move(corps);
+  co_return Lecture{std::move(requete), reste};
+}
+
+}  // namespace vxg::relais

@@ -1,0 +1,224 @@
+#include "relais/serveur.hpp"
+
+#include <asio/co_spawn.hpp>
+#include <asio/ip/address_v4.hpp>
+#include <asio/post.hpp>
+#include <asio/socket_base.hpp>
+#include <asio/strand.hpp>
+#include <array>
+#include <exception>
+
+#include "relais/delai.hpp"
+#include "relais/journal.hpp"
+#include "relais/reponse.hpp"
+#include "relais/requete.hpp"
+#include "relais/texte.hpp"
+#include "relais/viewer.hpp"
+
+namespace vxg::relais {
+namespace {
+
+using asio::ip::tcp;
+using nlohmann::json;
+
+std::string json_compact(const json& valeur) { return valeur.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string description_relais(const Catalogue& catalogue, std::uint16_t port) {
+  json jeux = json::array();
+  for (const auto& j : catalogue) jeux.push_back(j.court);
+  return json_compact({{"jeux", jeux}, {"ok", true}, {"port", port}, {"relais", "Vexora Games"}});
+}
+
+bool est_boucle_locale(const asio::ip::address& adresse) {
+  if (adresse.is_v4()) return (adresse.to_v4().to_uint() >> 24) == 127;
+  return adresse.is_v6() && adresse.to_v6().is_loopback();
+}
+
+// What the tool gets back and what the journal keeps, once the game has answered or not.
+struct Issue {
+  int status = 502;
+  std::string detail = "jeu fermé";
+  bool ok = false;
+};
+
+Issue issue_appel(const std::optional<ReponseLocale>& reponse) {
+  if (!reponse) return {};
+  return {reponse->status, premiers_caracteres(reponse->corps, longueur_detail), reponse->status < 400};
+}
+
+std::string corps_issue(const Issue& issue, std::string_view court, std::string_view route, const std::string& viewer) {
+  if (issue.ok)
+    return json_compact(
+        {{"jeu", court}, {"ok", true}, {"reponse", issue.detail}, {"route", route}, {"viewer", viewer}});
+  std::string erreur = issue.status == 502 ? "jeu_ferme" : "jeu_" + std::to_string(issue.status);
+  return json_compact({{"detail", issue.detail}, {"erreur", erreur}, {"ok", false}});
+}
+
+// Reads and discards what the tool still sends, for a short while, then lets the socket close.
+asio::awaitable<void> vider(tcp::socket& socket) {
+  asio::error_code ignore;
+  socket.shutdown(tcp::socket::shutdown_send, ignore);
+  std::array<char, taille_lecture> poubelle;
+  std::size_t total = 0;
+  while (total < taille_max_vidange) {
+    auto [erreur, lus] = co_await lire_avec_delai(socket, asio::buffer(poubelle), delai_vidange);
+    if (erreur) break;
+    total += lus;
+  }
+}
+
+asio::awaitable<void> servir_requete(tcp::socket& socket, ContexteRelais& c, bool& reste_en_attente) {
+  Lecture lecture = co_await lire_requete(socket);
+  reste_en_attente = lecture.reste_en_attente;
+  if (!lecture.requete) {
+    co_await repondre(socket, 400, corps_requete_illisible);
+    co_return;
+  }
+  const Requete& r = *lecture.requete;
+  if (r.methode == "OPTIONS") {
+    co_await repondre(socket, 204, "");
+    co_return;
+  }
+
+  std::string_view cible = r.cible;
+  std::size_t interrogation = cible.find('?');
+  std::string_view chemin = cible.substr(0, interrogation);
+  std::string_view requete = interrogation == std::string_view::npos ? std::string_view() : cible.substr(interrogation + 1);
+  while (!chemin.empty() && chemin.front() == '/') chemin.remove_prefix(1);
+  while (!chemin.empty() && chemin.back() == '/') chemin.remove_suffix(1);
+  if (chemin.empty()) {
+    co_await repondre(socket, 200, c.description);
+    co_return;
+  }
+  std::size_t barre = chemin.find('/');
+  std::string_view court = chemin.substr(0, barre);
+  std::string_view route = barre == std::string_view::npos ? std::string_view() : chemin.substr(barre + 1);
+
+  const Jeu* jeu = jeu_par_court(c.catalogue, court);
+  if (jeu == nullptr) {
+    co_await repondre(socket, 404, corps_jeu_inconnu);
+    co_return;
+  }
+  bool route_connue = false;
+  for (const auto& candidate : jeu->routes)
+    if (candidate == route) route_connue = true;
+  if (!route_connue) {
+    co_await repondre(socket, 404, corps_route_inconnue);
+    co_return;
+  }
+
+  InfosViewer infos = extraire_viewer(r.corps, r.entete("content-type"), r.entete("user-agent"));
+  ParametresCompletes complets = completer_parametres(c.catalogue, court, route, requete, infos);
+
+  AppelLocal appel;
+  appel.port = jeu->port;
+  appel.cible = std::move(complets.chemin);
+  Issue issue = issue_appel(co_await c.client.appeler(appel));
+
+  if (!route_sans_pseudo(*jeu, route)) {
+    EntreeJournal entree;
+    entree.heure = heure_actuelle();
+    entree.jeu = std::string(court);
+    entree.route = route_journal(route, requete);
+    entree.viewer = complets.viewer;
+    entree.outil = infos.outil;
+    entree.methode = r.methode;
+    entree.ok = issue.ok;
+    if (!issue.ok) entree.detail = issue.detail;
+    consigner(c.app, *c.etat, std::move(entree));
+  }
+
+  // Built outside the co_await: g++ 12 cannot keep an initializer list alive across a suspension.
+  std::string corps = corps_issue(issue, court, route, complets.viewer);
+  co_await repondre(socket, issue.ok ? 200 : 502, corps);
+}
+
+asio::awaitable<void> boucle(std::shared_ptr<Relais> relais) { co_await relais->servir(); }
+
+}  // namespace
+
+std::string message_port_occupe(std::uint16_t port, const std::string& raison_systeme) {
+  return "Le port " + std::to_string(port) + " est déjà utilisé (" + raison_systeme +
+         "). Vexora Games est peut-être déjà ouvert.";
+}
+
+std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(asio::any_io_executor executeur,
+                                                                   const Application& app,
+                                                                   std::shared_ptr<EtatRelais> etat,
+                                                                   std::uint16_t port, const Catalogue& catalogue) {
+  tcp::acceptor accepteur(asio::make_strand(executeur));
+  asio::error_code erreur;
+  const tcp::endpoint adresse(asio::ip::address_v4::loopback(), port);
+  accepteur.open(adresse.protocol(), erreur);
+  // Lets a restarted program listen again while old connections linger in TIME_WAIT; on this
+  // system it never lets two programs listen on one port.
+  if (!erreur) accepteur.set_option(tcp::acceptor::reuse_address(true), erreur);
+  if (!erreur) accepteur.bind(adresse, erreur);
+  if (!erreur) accepteur.listen(file_attente_ecoute, erreur);
+  std::uint16_t port_reel = port;
+  if (!erreur) port_reel = accepteur.local_endpoint(erreur).port();
+  if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
+  auto contexte = std::make_shared<ContexteRelais>(
+      ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel, description_relais(catalogue, port_reel)});
+  return std::shared_ptr<Relais>(new Relais(executeur, std::move(accepteur), std::move(contexte)));
+}
+
+asio::awaitable<void> Relais::servir() {
+  auto executeur = accepteur_.get_executor();
+  asio::steady_timer pause(executeur);
+  while (accepteur_.is_open()) {
+    // Each connection gets a strand of its own: its steps never run on two threads at once, and
+    // different connections never wait for each other.
+    auto [erreur, socket] = co_await accepteur_.async_accept(asio::make_strand(base_), sans_exception);
+    if (erreur == asio::error::operation_aborted || !accepteur_.is_open()) break;
+    if (erreur) {
+      // Out of descriptors, typically: give the running connections a moment to end.
+      pause.expires_after(pause_apres_echec_accept);
+      co_await pause.async_wait(sans_exception);
+      continue;
+    }
+    asio::error_code e;
+    auto pair = socket.remote_endpoint(e);
+    if (e || !est_boucle_locale(pair.address())) {
+      socket.close(e);
+      continue;
+    }
+    auto ex = socket.get_executor();
+    asio::co_spawn(ex, traiter_connexion(std::move(socket), contexte_), [](std::exception_ptr) {});
+  }
+}
+
+void Relais::fermer() {
+  asio::post(accepteur_.get_executor(), [soi = shared_from_this()] {
+    asio::error_code ignore;
+    soi->accepteur_.close(ignore);
+  });
+}
+
+asio::awaitable<void> traiter_connexion(tcp::socket socket, std::shared_ptr<ContexteRelais> contexte) {
+  bool reste_en_attente = false;
+  try {
+    co_await servir_requete(socket, *contexte, reste_en_attente);
+    asio::error_code e;
+    if (reste_en_attente || socket.available(e) > 0) co_await vider(socket);
+  } catch (const std::exception&) {
+    // Out of memory or a broken lock: this connection is dropped, the relay goes on.
+  }
+  asio::error_code ignore;
+  socket.close(ignore);
+}
+
+std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io_executor executeur,
+                                                                    const Application& app,
+                                                                    std::shared_ptr<EtatRelais> etat,
+                                                                    std::uint16_t port, const Catalogue& catalogue) {
+  auto relais = Relais::ouvrir(executeur, app, etat, port, catalogue);
+  if (!relais) {
+    (void)etat->erreur.avec([&](std::optional<std::string>& e) { e = relais.error(); });
+    return relais;
+  }
+  asio::co_spawn((*relais)->executeur(), boucle(*relais), [](std::exception_ptr) {});
+  return relais;
+}
+
+}  // namespace vxg::relais

@@ -1,0 +1,119 @@
+#include "relais/texte.hpp"
+
+#include "url/formulaire.hpp"
+#include "url/utf8.hpp"
+
+namespace vxg::relais {
+namespace {
+
+// Start of the code point that ends just before `fin`.
+std::size_t debut_point_precedent(std::string_view t, std::size_t fin) {
+  std::size_t i = fin - 1;
+  while (i > 0 && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+}  // namespace
+
+char32_t lire_point(std::string_view t, std::size_t& i) {
+  const auto o = static_cast<unsigned char>(t[i]);
+  int suite = o < 0x80 ? 0 : o < 0xE0 ? 1 : o < 0xF0 ? 2 : 3;
+  char32_t p = suite == 0 ? o : suite == 1 ? (o & 0x1F) : suite == 2 ? (o & 0x0F) : (o & 0x07);
+  ++i;
+  for (; suite > 0 && i < t.size(); --suite, ++i) p = (p << 6) | (static_cast<unsigned char>(t[i]) & 0x3F);
+  return p;
+}
+
+std::vector<std::string_view> mots(std::string_view ligne) {
+  std::vector<std::string_view> resultat;
+  std::size_t debut = std::string_view::npos;
+  std::size_t i = 0;
+  while (i < ligne.size()) {
+    std::size_t ici = i;
+    bool espace = est_espace(lire_point(ligne, i));
+    if (espace && debut != std::string_view::npos) {
+      resultat.push_back(ligne.substr(debut, ici - debut));
+      debut = std::string_view::npos;
+    } else if (!espace && debut == std::string_view::npos) {
+      debut = ici;
+    }
+  }
+  if (debut != std::string_view::npos) resultat.push_back(ligne.substr(debut));
+  return resultat;
+}
+
+bool est_espace(char32_t p) {
+  return (p >= 0x09 && p <= 0x0D) || p == 0x20 || p == 0x85 || p == 0xA0 || p == 0x1680 ||
+         (p >= 0x2000 && p <= 0x200A) || p == 0x2028 || p == 0x2029 || p == 0x202F || p == 0x205F || p == 0x3000;
+}
+
+std::string_view rogner(std::string_view texte) {
+  std::size_t debut = 0;
+  while (debut < texte.size()) {
+    std::size_t i = debut;
+    if (!est_espace(lire_point(texte, i))) break;
+    debut = i;
+  }
+  std::size_t fin = texte.size();
+  while (fin > debut) {
+    std::size_t d = debut_point_precedent(texte, fin);
+    std::size_t i = d;
+    if (!est_espace(lire_point(texte, i))) break;
+    fin = d;
+  }
+  return texte.substr(debut, fin - debut);
+}
+
+std::string premiers_caracteres(std::string_view texte, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t compte = 0; compte < n && i < texte.size(); ++compte) lire_point(texte, i);
+  return std::string(texte.substr(0, i));
+}
+
+std::string utf8_remplace(std::string_view octets) {
+  // Plain ASCII is by far the common case and needs no copy through code points.
+  for (unsigned char c : octets)
+    if (c >= 0x80) return url::utf8_valide(octets);
+  return std::string(octets);
+}
+
+std::string minuscules_ascii(std::string_view texte) {
+  std::string s(texte);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool egal_sans_casse_ascii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::vector<std::pair<std::string, std::string>> paires_formulaire(std::string_view octets) {
+  return url::analyser_formulaire(octets);
+}
+
+std::string encoder_non_reserves(std::string_view texte) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(texte.size());
+  for (unsigned char c : texte) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      s.push_back(static_cast<char>(c));
+    } else {
+      s.push_back('%');
+      s.push_back(hex[c >> 4]);
+      s.push_back(hex[c & 0x0F]);
+    }
+  }
+  return s;
+}
+
+}  // namespace vxg::relais
