@@ -17,7 +17,7 @@ function monter(preparer: (e: ReturnType<typeof creerEtatCadre>) => void) {
 }
 
 const avecNom = (nom: string, avatar = ''): Profil =>
-  ({ ok: true, compte: { id: 1, nom, discord: '', avatar, compte_vexora: false, premium: false, premium_jusqua: null }, jeux: [], vente: {} }) as Profil;
+  ({ ok: true, compte: { id: 1, nom, discord: '', avatar, compte_vexora: false, premium: false, premium_jusqua: null }, jeux: [], vente: { active: false, mode: 'test', paypal: true } }) as Profil;
 
 describe('title bar', () => {
   beforeEach(() => {
