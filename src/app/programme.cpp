@@ -1,15 +1,72 @@
 #include "app/programme.hpp"
 
 #include <asio/post.hpp>
+#include <asio/signal_set.hpp>
+#include <csignal>
+#include <future>
+#include <iostream>
+#include <mutex>
 
+#include "relais/serveur.hpp"
 #include "service/client_http.hpp"
 
 namespace vxg {
 
 Programme::Programme(std::unique_ptr<Plateforme> plateforme, Config config, Emetteur emettre)
-    : plateforme_(std::move(plateforme)), app_{*plateforme_, std::move(config), std::move(emettre)} {}
+    : plateforme_(std::move(plateforme)), app_{*plateforme_, std::move(config), std::move(emettre)} {
+  garde_io_.emplace(io_.get_executor());
+  for (int i = 0; i < 2; ++i) {
+    fils_io_.emplace_back([this] {
+      // A handler that throws must not end the relay's thread; every task catches its own.
+      while (true) {
+        try {
+          io_.run();
+          return;
+        } catch (...) {
+        }
+      }
+    });
+  }
+}
 
-Programme::~Programme() { pool_.join(); }
+Programme::~Programme() {
+  garde_io_.reset();
+  io_.stop();
+  for (auto& f : fils_io_) f.join();
+  pool_.join();
+}
+
+void Programme::demarrer_relais(std::uint16_t port) {
+  auto relais = relais::demarrer_relais(io_.get_executor(), app_, partage_.relais, port);
+  if (relais) relais_ = std::move(*relais);
+}
+
+int executer_relais(std::ostream& sortie, std::ostream& erreurs) {
+  std::mutex ecriture;
+  auto programme = Programme::creer(plateforme_sans_fenetre(), config_deploiement(),
+                                    [&](const std::string& nom, const std::string& donnees) {
+                                      std::lock_guard garde(ecriture);
+                                      sortie << "evenement " << nom << ' ' << donnees << '\n' << std::flush;
+                                    });
+  if (!programme) {
+    erreurs << programme.error() << '\n';
+    return 1;
+  }
+  Programme& p = **programme;
+  p.demarrer_relais();
+  if (auto erreur = p.partage().relais->erreur.copie(); erreur && *erreur) {
+    erreurs << **erreur << '\n';
+    return 1;
+  }
+  erreurs << "relais : http://127.0.0.1:7480/\n" << std::flush;
+  std::promise<void> fin;
+  asio::signal_set signaux(p.io(), SIGINT, SIGTERM);
+  signaux.async_wait([&fin](const asio::error_code& e, int) {
+    if (!e) fin.set_value();
+  });
+  fin.get_future().wait();
+  return 0;
+}
 
 std::expected<std::unique_ptr<Programme>, std::string> Programme::creer(std::unique_ptr<Plateforme> plateforme,
                                                                          Config config, Emetteur emettre) {

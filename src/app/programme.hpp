@@ -1,16 +1,27 @@
 #pragma once
 // Everything a running program shares: the platform, the application handle, the managed states
 // and the pool for asynchronous commands.
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
+#include <cstdint>
 #include <expected>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/commandes.hpp"
 #include "etat/application.hpp"
 #include "etat/etat.hpp"
 
 namespace vxg {
+
+namespace relais {
+class Relais;
+}
 
 class Programme {
 public:
@@ -26,6 +37,11 @@ public:
   Contexte contexte() { return {app_, etat_, partage_}; }
   Planificateur planificateur();
   asio::thread_pool& pool() { return pool_; }
+  asio::io_context& io() { return io_; }
+
+  // Starts the relay on 127.0.0.1:port with its accept loop on the relay's threads. When it
+  // cannot listen, the reason is in EtatRelais.erreur and the program carries on without it.
+  void demarrer_relais(std::uint16_t port = 7480);
 
 private:
   Programme(std::unique_ptr<Plateforme> plateforme, Config config, Emetteur emettre);
@@ -35,6 +51,15 @@ private:
   Etat etat_;
   Partage partage_;
   asio::thread_pool pool_{4};
+  // The relay's event loop: its accept loop and one coroutine per connection.
+  asio::io_context io_;
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> garde_io_;
+  std::vector<std::thread> fils_io_;
+  std::shared_ptr<relais::Relais> relais_;
 };
+
+// `vexora-games relais`: the relay alone, without a window, until SIGINT or SIGTERM; each event
+// written on `sortie` as the command runner writes it. 1 when the relay cannot listen.
+int executer_relais(std::ostream& sortie, std::ostream& erreurs);
 
 }  // namespace vxg

@@ -1,0 +1,42 @@
+#pragma once
+// The stand-in game: a game's loopback endpoint that answers every route of its catalogue record,
+// tells what it received, and for kestrad also serves its state and takes the streamer's handle.
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vxg::jeu_demo {
+
+struct Reglages {
+  std::string court;
+  std::uint16_t port = 0;  // 0: the catalogue's port of the court
+  std::string nom;
+  std::optional<std::string> etat;  // kestrad: fixes the state ("menu", "solo", "lobby", "partie", "fin")
+  std::chrono::seconds periode{8};  // kestrad: time spent in each state when it is not fixed
+};
+
+inline const std::vector<std::string> etats_kestrad{"menu", "solo", "lobby", "partie", "fin"};
+
+// jeu.json: {"court": ..., "port": ..., "nom": ...}; port and nom optional.
+std::expected<Reglages, std::string> lire_jeu_json(const std::filesystem::path& fichier);
+
+// Flags over what jeu.json gave: --court C, --port N, --etat E, --periode S.
+std::expected<Reglages, std::string> appliquer_options(Reglages base, const std::vector<std::string>& arguments);
+
+// Court known, port filled from the catalogue when 0, name from the catalogue when empty.
+std::expected<Reglages, std::string> completer(Reglages r);
+
+// kestrad's state at `depuis_debut` of the run, with the streamer's handle (may be empty).
+std::string etat_kestrad(const std::string& nom_etat, const std::string& pseudo);
+std::string etat_du_moment(const Reglages& r, std::chrono::steady_clock::duration depuis_debut);
+
+// Serves until the process ends; each call is written as one line through `journal`.
+// An error when it cannot listen.
+std::expected<void, std::string> servir(const Reglages& r, const std::function<void(const std::string&)>& journal);
+
+}  // namespace vxg::jeu_demo
