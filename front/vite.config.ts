@@ -1,6 +1,6 @@
 import { defineConfig } from 'vitest/config';
 import preact from '@preact/preset-vite';
-import { polices } from './outils/polices';
+import { polices } from './outils/polices.ts';
 
 export default defineConfig({
   plugins: [preact(), polices()],
