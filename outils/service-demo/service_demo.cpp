@@ -1,5 +1,9 @@
 #include "service_demo.hpp"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -55,6 +59,13 @@ std::expected<std::unique_ptr<ServiceDemo>, std::string> ServiceDemo::creer(Regl
   ajouter_achat(n, impl->api, s);
   ajouter_fichiers(n, s);
   s.Post("/api/(.*)", [api = &impl->api](const httplib::Request& q, httplib::Response& r) { repondre_api(*api, q, r); });
+  // Without SO_REUSEPORT (the library's default) a second instance on the same port fails
+  // clearly instead of sharing it; small answers leave at once.
+  s.set_socket_options([](socket_t sock) {
+    int oui = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+  });
+  s.set_tcp_nodelay(true);
   s.set_exception_handler([](const httplib::Request&, httplib::Response& r, std::exception_ptr) {
     repondre_json(r, erreur(500, "interne"));
   });
