@@ -2,11 +2,27 @@
 #include <iostream>
 
 #include "app/sans_fenetre.hpp"
+#ifdef VXG_AVEC_FENETRE
+#include "shell/gtk/coquille.hpp"
+#endif
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "commande") == 0) return vxg::executer_une_commande(argc, argv, std::cout, std::cerr);
   if (argc >= 2 && std::strcmp(argv[1], "console") == 0) return vxg::executer_console(std::cin, std::cout);
   if (argc >= 2 && std::strcmp(argv[1], "table") == 0) return vxg::afficher_table(std::cout);
+#ifdef VXG_AVEC_FENETRE
+  // No mode: the window. "--automation" lets WebKitWebDriver drive it.
+  bool automatisation = false, inconnu = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--automation") == 0)
+      automatisation = true;
+    else
+      inconnu = true;
+  }
+  if (!inconnu) return vxg::shell::lancer_fenetre(argc, argv, automatisation);
+  std::cerr << "usage : vexora-games [--automation | commande NOM [JSON] | console | table]\n";
+#else
   std::cerr << "usage : vexora-games [commande NOM [JSON] | console | table]\n";
+#endif
   return 2;
 }

@@ -1,0 +1,66 @@
+#include "shell/commun/actifs.hpp"
+
+#include <algorithm>
+#include <brotli/decode.h>
+
+namespace vxg::shell {
+namespace {
+
+int valeur_hexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Percent-decodes a path; a malformed escape is kept as it is (it then matches nothing).
+std::string decoder_chemin(std::string_view chemin) {
+  std::string r;
+  for (std::size_t i = 0; i < chemin.size(); ++i) {
+    if (chemin[i] == '%' && i + 2 < chemin.size()) {
+      int h = valeur_hexa(chemin[i + 1]), l = valeur_hexa(chemin[i + 2]);
+      if (h >= 0 && l >= 0) {
+        r.push_back(static_cast<char>(h * 16 + l));
+        i += 2;
+        continue;
+      }
+    }
+    r.push_back(chemin[i]);
+  }
+  return r;
+}
+
+ReponseActif texte(int statut, std::string corps) {
+  return {statut, "text/plain", std::move(corps), false};
+}
+
+}  // namespace
+
+const Actif* trouver_actif(std::span<const Actif> table, std::string_view chemin) {
+  auto it = std::lower_bound(table.begin(), table.end(), chemin,
+                             [](const Actif& a, std::string_view c) { return a.chemin < c; });
+  if (it == table.end() || it->chemin != chemin) return nullptr;
+  return &*it;
+}
+
+std::expected<std::string, std::string> decompresser(const Actif& actif) {
+  std::string sortie(actif.taille, '\0');
+  std::size_t taille = sortie.size();
+  auto r = BrotliDecoderDecompress(actif.compresse.size(), reinterpret_cast<const uint8_t*>(actif.compresse.data()),
+                                   &taille, reinterpret_cast<uint8_t*>(sortie.data()));
+  if (r != BROTLI_DECODER_RESULT_SUCCESS || taille != actif.taille)
+    return std::unexpected("ressource " + std::string(actif.chemin) + " illisible");
+  return sortie;
+}
+
+ReponseActif servir_actif(std::span<const Actif> table, std::string_view chemin) {
+  std::string c = decoder_chemin(chemin);
+  if (c.empty() || c == "/") c = "/index.html";
+  const Actif* actif = trouver_actif(table, c);
+  if (actif == nullptr) return texte(404, "introuvable : " + c);
+  auto corps = decompresser(*actif);
+  if (!corps) return texte(500, corps.error());
+  return {200, std::string(actif->type), std::move(*corps), actif->type == "text/html"};
+}
+
+}  // namespace vxg::shell

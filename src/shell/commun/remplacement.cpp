@@ -1,0 +1,61 @@
+#include "shell/commun/remplacement.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vxg::shell {
+namespace fs = std::filesystem;
+namespace {
+
+std::string erreur_systeme(const std::string& quoi) { return quoi + " : " + std::strerror(errno); }
+
+struct Descripteur {
+  int fd = -1;
+  ~Descripteur() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::expected<void, std::string> preparer(const fs::path& executable, const fs::path& nouveau) {
+  if (executable.parent_path() != nouveau.parent_path())
+    return std::unexpected(std::string("mise à jour : le nouveau programme doit être dans le dossier du programme"));
+  struct stat ancien{};
+  if (::stat(executable.c_str(), &ancien) != 0) return std::unexpected(erreur_systeme("mise à jour : " + executable.string()));
+  Descripteur f{::open(nouveau.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (f.fd < 0) return std::unexpected(erreur_systeme("mise à jour : " + nouveau.string()));
+  char entete[4]{};
+  if (::read(f.fd, entete, sizeof entete) != 4 || std::memcmp(entete, "\x7f" "ELF", 4) != 0)
+    return std::unexpected(std::string("mise à jour : le fichier reçu n'est pas un programme pour ce système"));
+  if (::fchmod(f.fd, ancien.st_mode & 07777) != 0) return std::unexpected(erreur_systeme("mise à jour : droits"));
+  if (::fsync(f.fd) != 0) return std::unexpected(erreur_systeme("mise à jour : écriture"));
+  return {};
+}
+
+}  // namespace
+
+std::expected<fs::path, std::string> executable_courant() {
+  std::error_code ec;
+  auto p = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::unexpected("programme introuvable : " + ec.message());
+  return p;
+}
+
+std::expected<void, std::string> remplacer_executable(const fs::path& executable, const fs::path& nouveau) {
+  auto pret = preparer(executable, nouveau);
+  if (pret && ::rename(nouveau.c_str(), executable.c_str()) != 0)
+    pret = std::unexpected(erreur_systeme("mise à jour : remplacement de " + executable.string()));
+  if (!pret) {
+    std::error_code ec;
+    fs::remove(nouveau, ec);
+    return pret;
+  }
+  // The rename must reach the disk before the restart trusts it.
+  Descripteur dossier{::open(executable.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dossier.fd >= 0) ::fsync(dossier.fd);
+  return {};
+}
+
+}  // namespace vxg::shell

@@ -1,0 +1,47 @@
+#include "shell/commun/types_mime.hpp"
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <utility>
+
+namespace vxg::shell {
+
+std::string_view type_mime(std::string_view chemin) {
+  // Module scripts are refused by the engine unless served with a JavaScript type.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> types{{
+      {"html", "text/html"},
+      {"htm", "text/html"},
+      {"js", "text/javascript"},
+      {"mjs", "text/javascript"},
+      {"css", "text/css"},
+      {"json", "application/json"},
+      {"map", "application/json"},
+      {"webmanifest", "application/manifest+json"},
+      {"svg", "image/svg+xml"},
+      {"png", "image/png"},
+      {"jpg", "image/jpeg"},
+      {"jpeg", "image/jpeg"},
+      {"gif", "image/gif"},
+      {"webp", "image/webp"},
+      {"avif", "image/avif"},
+      {"ico", "image/x-icon"},
+      {"woff2", "font/woff2"},
+      {"woff", "font/woff"},
+      {"ttf", "font/ttf"},
+      {"txt", "text/plain"},
+      {"wasm", "application/wasm"},
+      {"mp3", "audio/mpeg"},
+  }};
+  auto barre = chemin.rfind('/');
+  auto nom = barre == std::string_view::npos ? chemin : chemin.substr(barre + 1);
+  auto point = nom.rfind('.');
+  if (point == std::string_view::npos) return "application/octet-stream";
+  std::string ext;
+  for (char c : nom.substr(point + 1)) ext.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (const auto& [e, t] : types)
+    if (e == ext) return t;
+  return "application/octet-stream";
+}
+
+}  // namespace vxg::shell

@@ -1,0 +1,55 @@
+#include "shell/gtk/composants.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "shell/commun/adresses.hpp"
+
+namespace vxg::shell {
+
+std::expected<void, std::string> commander_fenetre(Coquille& c, Demande demande) {
+  if (c.fenetre == nullptr) return std::unexpected(std::string("fenêtre absente"));
+  auto* fenetre = GTK_WINDOW(c.fenetre);
+  switch (demande) {
+    case Demande::minimiser: gtk_window_iconify(fenetre); break;
+    case Demande::basculer_maximiser:
+      if (gtk_window_is_maximized(fenetre))
+        gtk_window_unmaximize(fenetre);
+      else
+        gtk_window_maximize(fenetre);
+      break;
+    case Demande::fermer: gtk_window_close(fenetre); break;
+    case Demande::glisser:
+      // The page hears of the press after the fact: drag only while the button is still down,
+      // else the window manager would keep moving the window after the release.
+      if (c.appui.enfonce)
+        gtk_window_begin_move_drag(fenetre, static_cast<gint>(c.appui.bouton), static_cast<gint>(c.appui.x),
+                                   static_cast<gint>(c.appui.y), c.appui.temps);
+      break;
+    default: return std::unexpected(std::string("action de fenêtre inconnue"));
+  }
+  return {};
+}
+
+std::expected<void, std::string> ouvrir_url(Coquille& c, const std::string& url) {
+  if (auto ok = verifier_adresse_ouvrable(url); !ok) return ok;
+  return c.programme->app().plateforme.ouvrir_adresse(url);
+}
+
+std::expected<void, std::string> reveler_dossier(Coquille& c, const std::string& chemin) {
+  std::filesystem::path p(chemin);
+  std::error_code ec;
+  if (chemin.empty() || !p.is_absolute() || !std::filesystem::exists(p, ec))
+    return std::unexpected("Dossier introuvable : " + chemin);
+  if (!std::filesystem::is_directory(p, ec)) p = p.parent_path();
+  return c.programme->app().plateforme.ouvrir_dossier(p);
+}
+
+std::expected<void, std::string> redemarrer(Coquille& c) {
+  if (!c.executable) return std::unexpected(std::string("redémarrage impossible : programme introuvable"));
+  c.redemarrer = true;
+  if (c.fenetre != nullptr) gtk_widget_destroy(c.fenetre);
+  return {};
+}
+
+}  // namespace vxg::shell
