@@ -132,8 +132,8 @@ std::expected<void, std::string> servir(const Reglages& r, const std::function<v
   std::string pseudo;
 
   httplib::Server serveur;
-  // Every method and path lands here: no route table to match, the catalogue decides.
-  serveur.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+  // Every path lands here: the catalogue decides, not a route table.
+  auto gerer = [&](const httplib::Request& req, httplib::Response& res) {
     std::string route = req.path.empty() ? "" : req.path.substr(1);
     auto parametres = paires(req.target);
     ordered_json ligne = {{"methode", req.method}, {"route", route}, {"parametres", ordered_json::array()}};
@@ -149,7 +149,7 @@ std::expected<void, std::string> servir(const Reglages& r, const std::function<v
         }
       }
       res.set_content("ok", "text/plain; charset=utf-8");
-      return httplib::Server::HandlerResponse::Handled;
+      return;
     }
     if (r.court == "kestrad" && route == "etat") {
       std::string p;
@@ -159,16 +159,17 @@ std::expected<void, std::string> servir(const Reglages& r, const std::function<v
       }
       res.set_content(etat_kestrad(etat_du_moment(r, std::chrono::steady_clock::now() - debut), p),
                       "application/json");
-      return httplib::Server::HandlerResponse::Handled;
+      return;
     }
     if (std::find(jeu->routes.begin(), jeu->routes.end(), route) == jeu->routes.end()) {
       res.status = 404;
       res.set_content("route inconnue : " + route, "text/plain; charset=utf-8");
-      return httplib::Server::HandlerResponse::Handled;
+      return;
     }
     res.set_content(r.nom + " : " + route + " reçu", "text/plain; charset=utf-8");
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  };
+  serveur.Get(".*", gerer);
+  serveur.Post(".*", gerer);
   if (!serveur.bind_to_port("127.0.0.1", r.port))
     return std::unexpected("impossible d'écouter sur 127.0.0.1:" + std::to_string(r.port));
   journal(ordered_json{{"jeu", r.nom}, {"court", r.court}, {"port", r.port}}.dump());

@@ -1,0 +1,214 @@
+#include "outils_test.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <asio/connect.hpp>
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+
+extern char** environ;
+
+namespace vxg::test {
+
+using asio::ip::tcp;
+
+std::uint16_t port_libre() {
+  asio::io_context io;
+  tcp::acceptor a(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+  return a.local_endpoint().port();
+}
+
+Echange echanger(std::uint16_t port, const std::string& octets, bool fermer_envoi) {
+  asio::io_context io;
+  tcp::socket s(io);
+  Echange e;
+  auto debut = std::chrono::steady_clock::now();
+  asio::error_code erreur;
+  s.connect(tcp::endpoint(asio::ip::address_v4::loopback(), port), erreur);
+  if (erreur) return e;
+  asio::write(s, asio::buffer(octets), erreur);
+  if (fermer_envoi) s.shutdown(tcp::socket::shutdown_send, erreur);
+  char tampon[8192];
+  while (true) {
+    std::size_t n = s.read_some(asio::buffer(tampon), erreur);
+    e.reponse.append(tampon, n);
+    if (erreur) {
+      e.reinitialisee = erreur == asio::error::connection_reset;
+      break;
+    }
+  }
+  e.duree = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
+  return e;
+}
+
+int status_de(const std::string& reponse) {
+  if (reponse.size() < 12) return 0;
+  return std::stoi(reponse.substr(9, 3));
+}
+
+std::string corps_de(const std::string& reponse) {
+  auto fin = reponse.find("\r\n\r\n");
+  return fin == std::string::npos ? "" : reponse.substr(fin + 4);
+}
+
+std::expected<std::filesystem::path, std::string> PlateformeVide::dossier_applications_locales() const {
+  return std::unexpected(std::string("aucun dossier"));
+}
+std::filesystem::path PlateformeVide::dossier_profil() const { return "."; }
+std::expected<void, std::string> PlateformeVide::ouvrir_adresse(const std::string&) {
+  return std::unexpected(std::string("non"));
+}
+std::expected<void, std::string> PlateformeVide::ouvrir_dossier(const std::filesystem::path&) {
+  return std::unexpected(std::string("non"));
+}
+std::expected<void, std::string> PlateformeVide::demarrer(const std::filesystem::path&, const std::filesystem::path&) {
+  return std::unexpected(std::string("non"));
+}
+
+Emetteur Evenements::emetteur() {
+  return [this](const std::string& nom, const std::string& donnees) {
+    std::lock_guard g(mutex_);
+    liste_.emplace_back(nom, donnees);
+  };
+}
+
+std::vector<std::pair<std::string, std::string>> Evenements::liste() const {
+  std::lock_guard g(mutex_);
+  return liste_;
+}
+
+BoucleIo::BoucleIo() {
+  garde_.emplace(io_.get_executor());
+  for (int i = 0; i < 2; ++i) fils_.emplace_back([this] { io_.run(); });
+}
+
+BoucleIo::~BoucleIo() {
+  garde_.reset();
+  io_.stop();
+  for (auto& f : fils_) f.join();
+}
+
+JeuFactice::JeuFactice(Reponse repondre) {
+  // Routes rather than a pre-routing hook: the body is read only for routed requests.
+  auto gerer = [this, repondre](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard g(mutex_);
+      requetes_.push_back(req);
+    }
+    repondre(req, res);
+  };
+  serveur_.Get(".*", gerer);
+  serveur_.Post(".*", gerer);
+  port_ = static_cast<std::uint16_t>(serveur_.bind_to_any_port("127.0.0.1"));
+  fil_ = std::thread([this] { serveur_.listen_after_bind(); });
+  while (!serveur_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+JeuFactice::~JeuFactice() {
+  serveur_.stop();
+  fil_.join();
+}
+
+std::vector<std::string> JeuFactice::cibles() const {
+  std::lock_guard g(mutex_);
+  std::vector<std::string> c;
+  for (const auto& r : requetes_) c.push_back(r.target);
+  return c;
+}
+
+std::vector<httplib::Request> JeuFactice::requetes() const {
+  std::lock_guard g(mutex_);
+  return requetes_;
+}
+
+JeuMuet::JeuMuet() : accepteur_(io_) {
+  tcp::endpoint e(asio::ip::address_v4::loopback(), 0);
+  accepteur_.open(e.protocol());
+  accepteur_.bind(e);
+  accepteur_.listen(16);
+  port_ = accepteur_.local_endpoint().port();
+}
+
+Catalogue catalogue_avec_ports(const std::vector<std::pair<std::string, std::uint16_t>>& ports) {
+  Catalogue c = catalogue();
+  for (auto& jeu : c) {
+    jeu.port = port_libre();  // a closed game unless the test gives it a port
+    for (const auto& [court, port] : ports)
+      if (jeu.court == court) jeu.port = port;
+  }
+  return c;
+}
+
+Processus::Processus(const std::string& programme, const std::vector<std::string>& arguments,
+                     const std::string& dossier) {
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, tube[1], 1);
+  if (!dossier.empty()) posix_spawn_file_actions_addchdir_np(&actions, dossier.c_str());
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(programme.c_str()));
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, programme.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(tube[1]);
+  sortie_ = tube[0];
+}
+
+Processus::~Processus() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    attendre();
+  }
+  if (sortie_ >= 0) close(sortie_);
+}
+
+std::optional<std::string> Processus::ligne(std::chrono::milliseconds delai) {
+  auto limite = std::chrono::steady_clock::now() + delai;
+  while (true) {
+    auto fin = tampon_.find('\n');
+    if (fin != std::string::npos) {
+      std::string l = tampon_.substr(0, fin);
+      tampon_.erase(0, fin + 1);
+      return l;
+    }
+    auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now());
+    if (reste.count() <= 0) return std::nullopt;
+    pollfd p{sortie_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(reste.count())) <= 0) return std::nullopt;
+    char t[4096];
+    ssize_t n = read(sortie_, t, sizeof t);
+    if (n <= 0) return std::nullopt;
+    tampon_.append(t, static_cast<std::size_t>(n));
+  }
+}
+
+int Processus::attendre() {
+  if (pid_ <= 0) return -1;
+  int statut = 0;
+  if (waitpid(pid_, &statut, 0) != pid_) statut = -1;
+  pid_ = -1;
+  return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+bool attendre_ecoute(std::uint16_t port, std::chrono::milliseconds delai) {
+  auto limite = std::chrono::steady_clock::now() + delai;
+  while (std::chrono::steady_clock::now() < limite) {
+    asio::io_context io;
+    tcp::socket s(io);
+    asio::error_code e;
+    s.connect(tcp::endpoint(asio::ip::address_v4::loopback(), port), e);
+    if (!e) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+}  // namespace vxg::test
