@@ -188,6 +188,15 @@ size_t recevoir_corps(char* donnees, size_t taille, size_t nombre, void* p) {
 ClientHttp::ClientHttp(std::unique_ptr<Etat> etat) : etat_(std::move(etat)) {}
 ClientHttp::~ClientHttp() = default;
 
+void ClientHttp::fermer_connexions() {
+  std::vector<CURL*> libres;
+  {
+    std::lock_guard garde(etat_->mutex_poignees);
+    libres.swap(etat_->libres);
+  }
+  for (CURL* h : libres) curl_easy_cleanup(h);
+}
+
 namespace {
 
 struct Requete {
@@ -206,6 +215,7 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
 
   curl_easy_setopt(h, CURLOPT_URL, requete.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);  // the URL goes out as the caller wrote it
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);

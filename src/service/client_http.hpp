@@ -52,6 +52,9 @@ public:
                                                       const std::function<bool(const ReponseHttp&)>& entetes_recus,
                                                       const std::function<bool(std::string_view)>& morceau);
 
+  // Closes the idle connections kept for reuse (transfers under way keep theirs).
+  void fermer_connexions();
+
 private:
   std::unique_ptr<Etat> etat_;
 };

@@ -116,6 +116,8 @@ ServeurTest::~ServeurTest() { arreter(); }
 
 void ServeurTest::arreter() {
   if (!fil_.joinable()) return;
+  // The server's stop waits for idle keep-alive connections: the shared client lets go of its own.
+  client_commun()->fermer_connexions();
   serveur_.stop();
   fil_.join();
 }
@@ -138,9 +140,13 @@ Demo::Demo(const std::function<void(demo::Reglages&)>& regler) {
   redemarrer();
 }
 
-Demo::~Demo() { service.reset(); }
+Demo::~Demo() {
+  client_commun()->fermer_connexions();
+  service.reset();
+}
 
 void Demo::redemarrer() {
+  client_commun()->fermer_connexions();
   service.reset();
   auto s = demo::ServiceDemo::creer(reglages);
   if (!s) throw std::runtime_error(s.error());
