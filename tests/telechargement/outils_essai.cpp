@@ -1,5 +1,6 @@
 #include "outils_essai.hpp"
 
+#include <sodium.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -57,6 +58,34 @@ std::string contenu(const fs::path& dossier) {
   std::string r;
   for (const auto& c : chemins) r += c + "\n";
   return r;
+}
+
+std::string base64(const std::string& octets) {
+  std::string r(sodium_base64_ENCODED_LEN(octets.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(r.data(), r.size(), reinterpret_cast<const unsigned char*>(octets.data()), octets.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  r.resize(r.size() - 1);
+  return r;
+}
+
+Signataire::Signataire() {
+  if (executer("minisign -G -W -f -p " + guillemets((dossier_.chemin() / "cle.pub").string()) + " -s " +
+               guillemets(cle_secrete().string()) + " >/dev/null") != 0)
+    throw std::runtime_error("minisign -G");
+}
+
+std::string Signataire::fichier_cle_publique() const { return lire(dossier_.chemin() / "cle.pub"); }
+
+std::string Signataire::signer(const std::string& octets, const std::string& commentaire_signe,
+                               const std::string& options) const {
+  DossierTemporaire tmp;
+  auto fichier = tmp / "fichier";
+  std::ofstream(fichier, std::ios::binary) << octets;
+  std::string ligne = "minisign -S -s " + guillemets(cle_secrete().string()) + " -m " + guillemets(fichier.string()) +
+                      " -x " + guillemets((tmp / "sig").string()) + " " + options;
+  if (!commentaire_signe.empty()) ligne += " -t " + guillemets(commentaire_signe);
+  if (executer(ligne + " >/dev/null") != 0) throw std::runtime_error("minisign -S");
+  return lire(tmp / "sig");
 }
 
 }  // namespace vxg::essai

@@ -35,4 +35,22 @@ std::string lire(const std::filesystem::path& fichier);
 // Every path under a folder, relative to it, sorted; "" when the folder is missing.
 std::string contenu(const std::filesystem::path& dossier);
 
+std::string base64(const std::string& octets);
+
+// A minisign key pair made with the real tool, and signatures made by it.
+class Signataire {
+public:
+  Signataire();
+  // The signature text of `octets`, with this trusted comment ("" keeps minisign's own).
+  std::string signer(const std::string& octets, const std::string& commentaire_signe,
+                     const std::string& options = "") const;
+  std::string fichier_cle_publique() const;
+  // What the deployment settings hold: base64 of the public-key file's text.
+  std::string cle_publique() const { return base64(fichier_cle_publique()); }
+  std::filesystem::path cle_secrete() const { return dossier_.chemin() / "cle"; }
+
+private:
+  DossierTemporaire dossier_;
+};
+
 }  // namespace vxg::essai

@@ -15,14 +15,6 @@ using namespace vxg::essai;
 
 namespace {
 
-std::string base64(const std::string& octets) {
-  std::string r(sodium_base64_ENCODED_LEN(octets.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(r.data(), r.size(), reinterpret_cast<const unsigned char*>(octets.data()), octets.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  r.resize(r.size() - 1);
-  return r;
-}
-
 // Two key pairs and a file, made once for the whole suite (minisign is slow enough to matter).
 class Minisign : public ::testing::Test {
 protected:

@@ -1,0 +1,70 @@
+#pragma once
+// An HTTPS server on 127.0.0.1 for download tests, with the local deployment's certificate. Each
+// path answers what the test set, including misbehaviours a real server shows: a body cut short,
+// a chunked body with a different announced length, a redirect, a slow body.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "etat/config.hpp"
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace vxg::essai {
+
+struct Reponse {
+  int status = 200;
+  std::string corps{};
+  std::vector<std::pair<std::string, std::string>> entetes{};
+  bool sans_longueur = false;                      // chunked, no Content-Length
+  std::optional<std::string> longueur_annoncee{};  // a Content-Length sent along a chunked body
+  std::optional<std::size_t> coupe_apres{};        // connection closed after so many body bytes
+  std::string redirection{};                       // 302 to this address
+  std::size_t morceau = 64 * 1024;               // body written in pieces of this size
+  int pause_ms = 0;                              // between pieces
+};
+
+class ServeurTls {
+public:
+  ServeurTls();
+  ~ServeurTls();
+  ServeurTls(const ServeurTls&) = delete;
+  ServeurTls& operator=(const ServeurTls&) = delete;
+
+  std::uint16_t port() const { return port_; }
+  std::string origine() const;  // https://127.0.0.1:<port>
+  // Answers GET on `cible` (path and query exactly as requested).
+  void servir(const std::string& cible, Reponse reponse);
+  int requetes(const std::string& cible) const;
+  // Most requests on `cible` being answered at the same moment.
+  int simultanees_max(const std::string& cible) const;
+
+private:
+  struct Compteurs {
+    int total = 0;
+    int en_cours = 0;
+    int max = 0;
+  };
+  std::unique_ptr<httplib::SSLServer> serveur_;
+  std::thread fil_;
+  std::uint16_t port_ = 0;
+  mutable std::mutex mutex_;
+  std::map<std::string, Reponse> reponses_;
+  std::map<std::string, Compteurs> compteurs_;
+};
+
+// The deployment's CA, which signed the server's certificate.
+std::string certificat_ca_local();
+// A test configuration: service at `origine`, the given key, the local CA.
+Config config_essai(const std::string& origine, const std::string& cle_publique);
+
+}  // namespace vxg::essai
