@@ -1,6 +1,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/programme.hpp"
 #include "app/sans_fenetre.hpp"
 #ifdef VXG_AVEC_FENETRE
 #include "shell/gtk/coquille.hpp"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "commande") == 0) return vxg::executer_une_commande(argc, argv, std::cout, std::cerr);
   if (argc >= 2 && std::strcmp(argv[1], "console") == 0) return vxg::executer_console(std::cin, std::cout);
   if (argc >= 2 && std::strcmp(argv[1], "table") == 0) return vxg::afficher_table(std::cout);
+  if (argc >= 2 && std::strcmp(argv[1], "relais") == 0) return vxg::executer_relais(std::cout, std::cerr);
 #ifdef VXG_AVEC_FENETRE
   // No mode: the window. "--automation" lets WebKitWebDriver drive it.
   bool automatisation = false, inconnu = false;
