@@ -71,7 +71,9 @@ WebKitWebView* creer_vue(Coquille& c, WebKitWebContext* contexte) {
   enregistrer_canal(gestionnaire, c);
   WebKitSettings* reglages = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
-      "enable-back-forward-navigation-gestures", FALSE, "enable-dns-prefetching", FALSE, nullptr);
+      "enable-back-forward-navigation-gestures", FALSE, "enable-dns-prefetching", FALSE,
+      // A driven window shows the page's console in the test logs.
+      "enable-write-console-messages-to-stdout", c.automatisation ? TRUE : FALSE, nullptr);
   auto* vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte, "user-content-manager",
                                            gestionnaire, "settings", reglages, "is-controlled-by-automation",
                                            c.automatisation ? TRUE : FALSE, nullptr));

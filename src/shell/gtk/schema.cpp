@@ -24,7 +24,12 @@ void servir(WebKitURISchemeRequest* requete, gpointer donnees) {
   webkit_uri_scheme_response_set_status(reponse, static_cast<guint>(r.statut), nullptr);
   webkit_uri_scheme_response_set_content_type(reponse, r.type.c_str());
   SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // Given headers replace the response's own: the type goes in them as well.
+  soup_message_headers_append(entetes, "Content-Type", r.type.c_str());
   soup_message_headers_append(entetes, "X-Content-Type-Options", "nosniff");
+  // The engine checks module scripts, styles and fonts of a custom scheme as CORS requests, even
+  // from the page's own origin; only that origin is named.
+  soup_message_headers_append(entetes, "Access-Control-Allow-Origin", std::string(origine_application).c_str());
   if (r.document) soup_message_headers_append(entetes, "Content-Security-Policy", c.politique.c_str());
   webkit_uri_scheme_response_set_http_headers(reponse, entetes);
   webkit_uri_scheme_request_finish_with_response(requete, reponse);
