@@ -1,27 +1,63 @@
 #include "installation/commandes_installation.hpp"
 
-#include "etat/pas_encore.hpp"
+#include <system_error>
+
+#include "catalogue/catalogue.hpp"
+#include "etat/dossiers.hpp"
+#include "etat/installes.hpp"
+#include "etat/session.hpp"
+#include "installation/adresse_service.hpp"
+#include "installation/trouver_exe.hpp"
+#include "service/appel_service.hpp"
+#include "telechargement/progres.hpp"
+#include "telechargement/telechargement.hpp"
+
+namespace fs = std::filesystem;
 
 namespace vxg {
-namespace {
-std::unexpected<std::string> pas_encore() { return std::unexpected(std::string(texte_pas_encore)); }
-}  // namespace
 
-std::expected<void, std::string> installer_jeu(const Application&, Etat&, Partage&, const std::string&,
-                                               const std::string&) {
-  return pas_encore();
+std::expected<void, std::string> installer_jeu(const Application& app, Etat& etat, Partage& p, const std::string& slug,
+                                               const std::string& version) {
+  if (auto jeu = jeu_par_slug(slug); !jeu) return std::unexpected(jeu.error());
+  auto token = lire_session(app, etat);
+  if (!token) return std::unexpected(std::string("session"));
+  auto reponse = appel_service(*p.client, app.config, "game-url.php", {{"token", *token}, {"game_id", slug}});
+  if (!reponse) return std::unexpected(reponse.error());
+  auto url = adresse_telechargement(*reponse, true);
+  if (!url) return std::unexpected(url.error());
+
+  auto donnees = dossier_donnees(app);
+  if (!donnees) return std::unexpected(donnees.error());
+  auto jeux = dossier_jeux(app);
+  if (!jeux) return std::unexpected(jeux.error());
+  auto installe = installer_archive(*p.client, app.config, *url, *donnees / "_telechargements", *jeux / slug,
+                                    [&](std::uint64_t recu, std::optional<std::uint64_t> total) {
+                                      emettre_progres(app, slug, recu, total);
+                                    });
+  if (!installe) return installe;
+  return modifier_installes(app, [&](Installes& installes) { installes[slug] = version; });
 }
-std::expected<void, std::string> desinstaller_jeu(const Application&, const std::string&) { return pas_encore(); }
-std::expected<nlohmann::json, std::string> jeux_installes(const Application&) { return pas_encore(); }
-std::expected<void, std::string> lancer_jeu(const Application&, Etat&, Partage&, const std::string&) {
-  return pas_encore();
+
+std::expected<void, std::string> desinstaller_jeu(const Application& app, const std::string& slug) {
+  if (auto jeu = jeu_par_slug(slug); !jeu) return std::unexpected(jeu.error());
+  auto jeux = dossier_jeux(app);
+  if (!jeux) return std::unexpected(jeux.error());
+  const fs::path dossier = *jeux / slug;
+  std::error_code ec;
+  if (fs::exists(dossier, ec)) {
+    fs::remove_all(dossier, ec);
+    if (ec) return std::unexpected(std::string("Ferme le jeu avant de le désinstaller."));
+  }
+  return modifier_installes(app, [&](Installes& installes) { installes.erase(slug); });
 }
-std::expected<std::string, std::string> installer_pack(const Application&, Etat&, Partage&, const std::string&) {
-  return pas_encore();
+
+std::expected<nlohmann::json, std::string> jeux_installes(const Application& app) {
+  nlohmann::json resultat = nlohmann::json::object();
+  auto jeux = dossier_jeux(app);
+  if (!jeux) return resultat;
+  for (const auto& [slug, version] : lire_installes(app))
+    if (trouver_exe(*jeux / slug)) resultat[slug] = version;
+  return resultat;
 }
-std::expected<void, std::string> ouvrir_dossier(const Application&, const std::string&, const std::string&) {
-  return pas_encore();
-}
-std::expected<bool, std::string> pack_present(const Application&, const std::string&) { return pas_encore(); }
 
 }  // namespace vxg

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,6 +67,41 @@ std::string base64(const std::string& octets) {
                     sodium_base64_VARIANT_ORIGINAL);
   r.resize(r.size() - 1);
   return r;
+}
+
+std::string en_tant_que_nobody(const std::function<std::string()>& travail) {
+  int tube[2];
+  if (pipe(tube) != 0) return "pipe";
+  pid_t pid = fork();
+  if (pid < 0) return "fork";
+  if (pid == 0) {
+    close(tube[0]);
+    std::string texte = "setuid";
+    if (setgid(65534) == 0 && setuid(65534) == 0) {
+      try {
+        texte = travail();
+      } catch (const std::exception& e) {
+        texte = std::string("exception : ") + e.what();
+      }
+    }
+    (void)!write(tube[1], texte.data(), texte.size());
+    _exit(0);
+  }
+  close(tube[1]);
+  std::string texte;
+  char tampon[512];
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) texte.append(tampon, static_cast<std::size_t>(n));
+  close(tube[0]);
+  int statut = 0;
+  waitpid(pid, &statut, 0);
+  return texte;
+}
+
+void ouvrir_a_tous(const fs::path& racine, const fs::path& dossier) {
+  for (fs::path p = dossier;; p = p.parent_path()) {
+    fs::permissions(p, fs::perms::all);
+    if (p == racine || p == p.parent_path()) break;
+  }
 }
 
 Signataire::Signataire() {

@@ -3,6 +3,7 @@
 // reading a file.
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vxg::essai {
@@ -36,6 +37,13 @@ std::string lire(const std::filesystem::path& fichier);
 std::string contenu(const std::filesystem::path& dossier);
 
 std::string base64(const std::string& octets);
+
+// Runs `travail` in a child process that gave up root for the user nobody, and returns the text it
+// produced ("setuid" when it could not change user). For failures that a folder's permissions
+// cause, which root would go straight through.
+std::string en_tant_que_nobody(const std::function<std::string()>& travail);
+// Lets nobody reach and write `dossier` and every folder above it up to `racine`.
+void ouvrir_a_tous(const std::filesystem::path& racine, const std::filesystem::path& dossier);
 
 // A minisign key pair made with the real tool, and signatures made by it.
 class Signataire {

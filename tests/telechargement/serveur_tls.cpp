@@ -82,6 +82,18 @@ ServeurTls::ServeurTls() {
           sortir);
     }
   });
+  serveur_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard garde(mutex_);
+    ++compteurs_[req.target].total;
+    corps_recus_[req.target].push_back(req.body);
+    auto it = reponses_post_.find(req.target);
+    if (it == reponses_post_.end()) {
+      res.status = 404;
+      return;
+    }
+    res.status = it->second.first;
+    res.set_content(it->second.second, "application/json");
+  });
   int port = serveur_->bind_to_any_port("127.0.0.1");
   if (port <= 0) throw std::runtime_error("port du serveur d'essai");
   port_ = static_cast<std::uint16_t>(port);
@@ -99,6 +111,17 @@ std::string ServeurTls::origine() const { return "https://127.0.0.1:" + std::to_
 void ServeurTls::servir(const std::string& cible, Reponse reponse) {
   std::lock_guard garde(mutex_);
   reponses_[cible] = std::move(reponse);
+}
+
+void ServeurTls::servir_post(const std::string& cible, int status, const std::string& json) {
+  std::lock_guard garde(mutex_);
+  reponses_post_[cible] = {status, json};
+}
+
+std::vector<std::string> ServeurTls::corps_recus(const std::string& cible) const {
+  std::lock_guard garde(mutex_);
+  auto it = corps_recus_.find(cible);
+  return it == corps_recus_.end() ? std::vector<std::string>{} : it->second;
 }
 
 int ServeurTls::requetes(const std::string& cible) const {

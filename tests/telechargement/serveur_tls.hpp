@@ -44,6 +44,9 @@ public:
   std::string origine() const;  // https://127.0.0.1:<port>
   // Answers GET on `cible` (path and query exactly as requested).
   void servir(const std::string& cible, Reponse reponse);
+  // Answers POST on `cible` with this status and JSON text; keeps the bodies received.
+  void servir_post(const std::string& cible, int status, const std::string& json);
+  std::vector<std::string> corps_recus(const std::string& cible) const;
   int requetes(const std::string& cible) const;
   // Most requests on `cible` being answered at the same moment.
   int simultanees_max(const std::string& cible) const;
@@ -60,6 +63,8 @@ private:
   mutable std::mutex mutex_;
   std::map<std::string, Reponse> reponses_;
   std::map<std::string, Compteurs> compteurs_;
+  std::map<std::string, std::pair<int, std::string>> reponses_post_;
+  std::map<std::string, std::vector<std::string>> corps_recus_;
 };
 
 // The deployment's CA, which signed the server's certificate.

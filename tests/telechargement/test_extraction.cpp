@@ -1,7 +1,6 @@
 // Unpacking beside the destination and the swap, with archives made by the tests themselves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -212,27 +211,10 @@ TEST_F(Extraction, MiseAJourImpossibleQuandLeDossierNePeutPasEtreDeplace) {
   auto chemin_archive = archive({fichier("nouveau.txt", "v2")});
   fs::permissions(chemin_archive, fs::perms::all);
 
-  int tube[2];
-  ASSERT_EQ(pipe(tube), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(tube[0]);
-    std::string texte = "setuid";
-    if (setgid(65534) == 0 && setuid(65534) == 0) {
-      auto r = extraire_archive(chemin_archive, d_);
-      texte = r ? "succès" : r.error();
-    }
-    (void)!write(tube[1], texte.data(), texte.size());
-    _exit(0);
-  }
-  close(tube[1]);
-  std::string texte;
-  char tampon[512];
-  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) texte.append(tampon, static_cast<std::size_t>(n));
-  close(tube[0]);
-  int statut = 0;
-  waitpid(pid, &statut, 0);
+  auto texte = en_tant_que_nobody([&] {
+    auto r = extraire_archive(chemin_archive, d_);
+    return r ? std::string("succès") : r.error();
+  });
 
   EXPECT_EQ(texte, texte_mise_a_jour_impossible);
   EXPECT_EQ(contenu(d_), avant);

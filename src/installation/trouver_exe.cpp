@@ -1,0 +1,45 @@
+#include "installation/trouver_exe.hpp"
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "telechargement/texte.hpp"
+
+namespace fs = std::filesystem;
+
+namespace vxg {
+namespace {
+
+bool ecarte(const std::string& nom) {
+  std::string bas;
+  for (char c : nom) bas += telechargement::minuscule_ascii(c);
+  return bas.starts_with("unitycrashhandler") || bas == "unityplayer.exe" || bas.starts_with("vcredist") ||
+         bas.starts_with("unins");
+}
+
+}  // namespace
+
+std::optional<fs::path> trouver_exe(const fs::path& dossier) {
+  std::error_code ec;
+  fs::directory_iterator liste(dossier, ec);
+  if (ec) return std::nullopt;
+  std::vector<fs::path> sous_dossiers;
+  for (; liste != fs::directory_iterator(); liste.increment(ec)) {
+    if (ec) break;
+    const auto& entree = *liste;
+    std::error_code e;
+    if (entree.is_directory(e)) {
+      sous_dossiers.push_back(entree.path());
+      continue;
+    }
+    const fs::path nom = entree.path().filename();
+    if (nom.extension() != ".exe" || !telechargement::utf8_valide(nom.native())) continue;
+    if (!ecarte(nom.native())) return entree.path();
+  }
+  for (const auto& sous : sous_dossiers)
+    if (auto exe = trouver_exe(sous)) return exe;
+  return std::nullopt;
+}
+
+}  // namespace vxg
