@@ -31,18 +31,6 @@ void arret_fatal(const std::string& message, bool affichage) {
   gtk_widget_destroy(d);
 }
 
-// The setup step: the relay starts as a detached task; its failure lands in EtatRelais, never here.
-template <class P>
-void etape_preparation(P& programme) {
-  if constexpr (requires { programme.demarrer_relais(); }) {
-    programme.demarrer_relais();
-  } else {
-    // TODO(relais): call site of Programme::demarrer_relais() until the relay area adds it.
-    (void)programme.partage().relais->erreur.avec(
-        [](std::optional<std::string>& e) { e = std::string("relais : pas encore disponible"); });
-  }
-}
-
 WebKitWebContext* creer_contexte(Coquille& c) {
   // The page's local storage and caches live beside the program's own data.
   WebKitWebsiteDataManager* donnees = nullptr;
@@ -181,7 +169,8 @@ int lancer_fenetre(int argc, char** argv, bool automatisation) {
 
   creer_fenetre(*c);
   active = c;
-  etape_preparation(*c->programme);
+  // Setup step: the relay starts as a detached task; its failure lands in EtatRelais, never here.
+  c->programme->demarrer_relais();
   gtk_main();
   active = nullptr;
   finir(*c);
