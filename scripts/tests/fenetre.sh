@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Real-window suite: the program itself under Xvfb, driven through WebKitWebDriver from Node,
+# against the stand-in service. Screenshots go to BUILD_DIR/captures/fenetre/.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:?usage: fenetre.sh BUILD_DIR}" && pwd)
+
+if [[ ! -x "$build/vexora-games" ]] || ! grep -q "VXG_AVEC_FENETRE" "$build/CMakeFiles/vexora-games.dir/flags.make" 2>/dev/null; then
+  echo "fenetre: $build/vexora-games has no window (VXG_SHELL off): suite skipped"
+  exit 0
+fi
+if [[ ! -d "$racine/tests/fenetre/node_modules" ]]; then
+  echo "fenetre: tests/fenetre/node_modules missing: run scripts/installer-dependances.sh" >&2
+  exit 1
+fi
+
+# The relay's port and the service's port are fixed by the product: as root, the suite gets a
+# loopback of its own so that nothing else on the machine can hold them.
+if [[ -z "${VXG_FENETRE_ISOLEE:-}" && $(id -u) -eq 0 ]] && command -v unshare >/dev/null && command -v ip >/dev/null; then
+  exec env VXG_FENETRE_ISOLEE=1 unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
+fi
+
+captures="$build/captures/fenetre"
+rm -rf "$captures"
+mkdir -p "$captures"
+tmp=$(mktemp -d)
+pids=()
+finir() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap finir EXIT
+
+# A display of its own: Xvfb picks a free number and tells it.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
+[[ -s "$tmp/display" ]] || { echo "fenetre: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+
+service=${VXG_SERVICE_DEMO:-$build/outils/service-demo/service-demo}
+if [[ -x "$service" ]]; then
+  "$service" --donnees "$tmp/service" --silencieux >"$captures/service-demo.log" 2>&1 &
+  pids+=($!)
+  export VXG_SERVICE=1
+else
+  echo "fenetre: no service-demo in $build: the window runs without its service"
+fi
+
+# WebKit's own sandbox cannot start as root in a container; the test window runs without it.
+if [[ $(id -u) -eq 0 ]]; then export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1; fi
+export VXG_BIN="$build/vexora-games" VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
+cd "$racine/tests/fenetre"
+node --test --test-concurrency=1 --test-reporter=spec --test-timeout=180000 fenetre.test.mjs

@@ -1,0 +1,264 @@
+// The program's real window, driven through WebKitWebDriver: the front end as it ships, in the
+// engine it ships in. Started by scripts/tests/fenetre.sh (display, stand-in service, settings).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { Capabilities, WebDriver } from 'selenium-webdriver';
+import http from 'selenium-webdriver/http/index.js';
+
+const binaire = process.env.VXG_BIN;
+const captures = process.env.VXG_CAPTURES;
+const tmp = process.env.VXG_TMP;
+const genere = process.env.VXG_GENERE;
+assert.ok(binaire && captures && tmp && genere, 'run through scripts/tests/fenetre.sh');
+
+const configuration = JSON.parse(fs.readFileSync(path.join(genere, 'configuration.json'), 'utf8'));
+const catalogue = JSON.parse(fs.readFileSync(path.join(genere, 'catalogue.json'), 'utf8'));
+const attendre = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function jusqua(quoi, verifier, delai = 20000) {
+  const fin = Date.now() + delai;
+  for (;;) {
+    const v = await verifier();
+    if (v) return v;
+    if (Date.now() > fin) throw new Error(`délai dépassé : ${quoi}`);
+    await attendre(100);
+  }
+}
+
+// The system's default handler, for the opener: records what it was asked to open.
+const dossierOutils = path.join(tmp, 'outils');
+const ouvertures = path.join(tmp, 'ouvertures.txt');
+fs.mkdirSync(dossierOutils, { recursive: true });
+fs.writeFileSync(path.join(dossierOutils, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${ouvertures}'\n`, { mode: 0o755 });
+const lireOuvertures = () => (fs.existsSync(ouvertures) ? fs.readFileSync(ouvertures, 'utf8').split('\n').filter(Boolean) : []);
+
+let portSuivant = 4450;
+const pilotes = [];
+
+// One WebKitWebDriver per window; it starts the program itself, with its own home folder.
+async function ouvrirFenetre(nom) {
+  const port = portSuivant++;
+  const maison = path.join(tmp, nom);
+  fs.mkdirSync(maison, { recursive: true });
+  const journal = fs.openSync(path.join(captures, `${nom}.log`), 'w');
+  const pilote = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
+    stdio: ['ignore', journal, journal],
+  });
+  pilotes.push(pilote);
+  const url = `http://127.0.0.1:${port}`;
+  await jusqua('WebKitWebDriver', async () => {
+    try { return (await fetch(`${url}/status`)).ok; } catch { return false; }
+  });
+  const options = new Capabilities({ 'webkitgtk:browserOptions': { binary: binaire, args: ['--automation'] } });
+  const session = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), options);
+  await session.manage().setTimeouts({ script: 20000 });
+  await jusqua('front end affiché', () => session.executeScript(
+    'return document.querySelector("#racine") !== null && document.querySelector("#racine").children.length > 0'));
+  return session;
+}
+
+// What the page's bridge answers: {ok, valeur} or {ok: false, erreur, type}.
+function appeler(session, nom, args) {
+  return session.executeAsyncScript(`
+    const fini = arguments[arguments.length - 1];
+    window.__VXG__.invoke(arguments[0], arguments[1]).then(
+      (valeur) => fini({ ok: true, valeur: valeur === undefined ? null : valeur }),
+      (erreur) => fini({ ok: false, erreur, type: typeof erreur }));`, nom, args);
+}
+
+function capture(nom) {
+  const fichier = path.join(captures, `${nom}.png`);
+  execFileSync('bash', ['-c', `xwd -root -silent | /usr/bin/convert xwd:- png:'${fichier}'`]);
+  return fichier;
+}
+
+function fenetresX() {
+  return execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+}
+
+describe('la fenêtre du programme', () => {
+  let fenetre;
+  before(async () => { fenetre = await ouvrirFenetre('premiere'); });
+  after(async () => {
+    for (const p of pilotes) p.kill();
+  });
+
+  test("s'ouvre sur le front end, 1320 × 840, centrée, sans décorations", async () => {
+    assert.equal(await fenetre.getCurrentUrl(), 'vexora://app/index.html');
+    assert.equal(await fenetre.getTitle(), 'Vexora Games');
+    const page = await fenetre.executeScript(`return {
+      vxg: typeof window.__VXG__, largeur: innerWidth, hauteur: innerHeight,
+      glisse: document.querySelectorAll('[data-vxg-drag-region]').length,
+      fond: getComputedStyle(document.body).backgroundColor }`);
+    assert.equal(page.vxg, 'object');
+    assert.ok(page.glisse > 0, 'the title bar marks its drag region');
+    assert.deepEqual([page.largeur, page.hauteur], [1320, 840]);
+    // The X window itself: named, that size, centred on the 1600 × 1000 screen, nothing around it.
+    assert.match(fenetresX(), /"Vexora Games": \("vexora-games" "Vexora-games"\)\s+1320x840\+140\+80/);
+    await attendre(1500);
+    capture('fenetre-principale');
+  });
+
+  test('une commande fait l\'aller-retour, résultat et erreur nue', async () => {
+    const etat = await appeler(fenetre, 'relais_etat', {});
+    assert.equal(etat.ok, true);
+    assert.equal(etat.valeur.port, 7480);
+    assert.equal(etat.valeur.erreur, null);
+    assert.ok(Array.isArray(etat.valeur.journal));
+    assert.deepEqual(await appeler(fenetre, 'pack_present', { slug: 'inconnu' }), { ok: true, valeur: false });
+    // Errors arrive as the bare string, never wrapped.
+    const sansCorps = await appeler(fenetre, 'api', { chemin: 'games/moi.php' });
+    assert.equal(sansCorps.ok, false);
+    assert.equal(sansCorps.type, 'string');
+    assert.match(sansCorps.erreur, /corps/);
+    const inconnue = await appeler(fenetre, 'quitter', {});
+    assert.deepEqual([inconnue.ok, inconnue.type], [false, 'string']);
+    const jeu = await appeler(fenetre, 'desinstaller_jeu', { slug: 'pas-un-jeu' });
+    assert.deepEqual(jeu, { ok: false, erreur: 'Jeu inconnu', type: 'string' });
+    // An asynchronous command settles from the pool, with the service's answer when it runs.
+    const cat = await appeler(fenetre, 'catalogue', {});
+    if (process.env.VXG_SERVICE) {
+      assert.equal(cat.ok, true, JSON.stringify(cat));
+      assert.ok(Array.isArray(cat.valeur));
+    } else {
+      assert.equal(cat.type === 'string' || cat.ok, true);
+    }
+  });
+
+  test('un événement "relais" arrive dans la page', async () => {
+    await appeler(fenetre, 'relais_vider', {});
+    await fenetre.executeScript(`
+      window.__evenements = [];
+      window.__VXG__.listen('relais', (d) => window.__evenements.push(d));`);
+    const jeu = catalogue.jeux.find((j) => j.routes.some((r) => !(j.sans_pseudo || []).includes(r)));
+    const route = jeu.routes.find((r) => !(jeu.sans_pseudo || []).includes(r));
+    const reponse = await fetch(`http://127.0.0.1:7480/${jeu.court}/${route}`, {
+      method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ nickname: 'Fenetre' }),
+    });
+    await reponse.text();
+    const evenements = await jusqua('événement relais', async () => {
+      const e = await fenetre.executeScript('return window.__evenements');
+      return e.length > 0 && e;
+    }, 10000);
+    assert.equal(evenements[0].jeu, jeu.court);
+    assert.equal(evenements[0].route, route);
+    assert.equal(typeof evenements[0].ok, 'boolean');
+  });
+
+  test('la politique de sécurité bloque un script en ligne et un script distant', async () => {
+    const r = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => violations.push({
+        directive: e.effectiveDirective, bloque: e.blockedURI, politique: e.originalPolicy }));
+      window.__enLigne = false;
+      window.__distant = false;
+      const enLigne = document.createElement('script');
+      enLigne.textContent = 'window.__enLigne = true;';
+      document.body.appendChild(enLigne);
+      const distant = document.createElement('script');
+      distant.src = 'https://127.0.0.1:8443/games-launcher/latest.json?script';
+      distant.onerror = () => setTimeout(() => fini({ enLigne: window.__enLigne, distant: window.__distant, violations }), 200);
+      distant.onload = () => fini({ enLigne: window.__enLigne, chargé: true, violations });
+      document.body.appendChild(distant);`);
+    assert.equal(r.enLigne, false);
+    assert.equal(r.chargé, undefined);
+    assert.equal(r.violations.length, 2, JSON.stringify(r.violations));
+    assert.ok(r.violations.every((v) => v.directive.startsWith('script-src')), JSON.stringify(r.violations));
+    assert.match(r.violations[1].bloque, /^https:\/\/127\.0\.0\.1:8443/);
+    const service = configuration.origine_service;
+    assert.equal(r.violations[0].politique,
+      "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; " +
+      `img-src 'self' data: blob: ${service} ${configuration.origines_images.join(' ')}; connect-src 'self'; ` +
+      `font-src 'self' data:; frame-src ${service}; media-src 'self'; object-src 'none'; base-uri 'self'; ` +
+      "form-action 'none'");
+  });
+
+  test("un cadre de la page n'a pas accès aux commandes", async () => {
+    await fenetre.executeScript(`
+      const f = document.createElement('iframe');
+      f.id = 'cadre-essai';
+      f.setAttribute('sandbox', 'allow-scripts');
+      f.srcdoc = '<p>cadre</p>';
+      document.body.appendChild(f);`);
+    await attendre(300);
+    await fenetre.switchTo().frame(await fenetre.findElement({ id: 'cadre-essai' }));
+    try {
+      const r = await fenetre.executeAsyncScript(`
+        const fini = arguments[arguments.length - 1];
+        const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vxg;
+        if (!h) return fini({ vxg: typeof window.__VXG__, canal: false });
+        h.postMessage({ id: 1, type: 'commande', nom: 'relais_etat', args: {}, cle: '0'.repeat(64) })
+          .then((t) => fini({ vxg: typeof window.__VXG__, canal: true, reponse: JSON.parse(t) }),
+                (e) => fini({ vxg: typeof window.__VXG__, canal: true, rejet: String(e) }));`);
+      // The channel is visible to every frame of the page; the key is what it lacks.
+      assert.equal(r.vxg, 'undefined');
+      assert.equal(r.canal, true);
+      assert.deepEqual(r.reponse, { ok: false, erreur: "appel refusé : seule la page de l'application peut appeler le programme" });
+    } finally {
+      await fenetre.switchTo().defaultContent();
+      await fenetre.executeScript("document.getElementById('cadre-essai').remove()");
+    }
+  });
+
+  test("les liens vont au navigateur par défaut et la vue reste sur l'application", async () => {
+    fs.rmSync(ouvertures, { force: true });
+    await fenetre.executeScript(`
+      for (const [id, href, cible] of [['lien-blank', 'https://exemple.test/nouvel-onglet', '_blank'],
+                                       ['lien-simple', 'https://exemple.test/simple', ''],
+                                       ['lien-fichier', 'file:///etc/passwd', '_blank']]) {
+        const a = document.createElement('a');
+        a.id = id; a.href = href; a.textContent = id;
+        if (cible) a.target = cible;
+        a.style.cssText = 'position:fixed;left:300px;z-index:99999;display:block;padding:4px;background:#fff';
+        a.style.top = (200 + 40 * document.querySelectorAll('a[id^=lien-]').length) + 'px';
+        document.body.appendChild(a);
+      }`);
+    await fenetre.findElement({ id: 'lien-blank' }).click();
+    await jusqua('ouverture du lien _blank', () => lireOuvertures().includes('https://exemple.test/nouvel-onglet'), 5000);
+    await fenetre.findElement({ id: 'lien-simple' }).click();
+    await jusqua('ouverture du lien simple', () => lireOuvertures().includes('https://exemple.test/simple'), 5000);
+    // Refused everywhere: the link rule skips it and the view opens no second window.
+    await fenetre.executeScript("document.getElementById('lien-fichier').click()");
+    await fenetre.executeScript("location.href = 'https://exemple.test/ailleurs'");
+    await attendre(800);
+    assert.equal(await fenetre.getCurrentUrl(), 'vexora://app/index.html');
+    assert.deepEqual(lireOuvertures(), ['https://exemple.test/nouvel-onglet', 'https://exemple.test/simple']);
+    // The opener itself refuses what is not a web, mail or phone address.
+    const refus = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      window.__VXG__.opener.ouvrirUrl('file:///etc/passwd').then(() => fini('ouvert'), (e) => fini(e));`);
+    assert.match(refus, /^adresse refusée/);
+    await fenetre.executeScript("document.querySelectorAll('a[id^=lien-]').forEach((a) => a.remove())");
+  });
+
+  test('la mise à jour répond par une offre ou par une erreur en clair', async () => {
+    const r = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      window.__VXG__.miseAJour.verifier().then((v) => fini({ ok: true, v }), (e) => fini({ ok: false, e, type: typeof e }));`);
+    if (r.ok) {
+      assert.ok(r.v === null || typeof r.v.version === 'string', JSON.stringify(r));
+    } else {
+      assert.equal(r.type, 'string');
+    }
+  });
+
+  test("une seconde copie s'ouvre et son relais dit que le port est pris", async () => {
+    const seconde = await ouvrirFenetre('seconde');
+    try {
+      const etat = await appeler(seconde, 'relais_etat', {});
+      assert.equal(etat.ok, true);
+      assert.match(etat.valeur.erreur, /^Le port 7480 est déjà utilisé/);
+      await attendre(1500);
+      capture('seconde-copie');
+    } finally {
+      await seconde.quit().catch(() => {});
+    }
+    // The first copy's relay is unaffected.
+    assert.equal((await appeler(fenetre, 'relais_etat', {})).valeur.erreur, null);
+  });
+});
