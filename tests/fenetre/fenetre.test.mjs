@@ -236,15 +236,20 @@ describe('la fenêtre du programme', () => {
     await fenetre.executeScript("document.querySelectorAll('a[id^=lien-]').forEach((a) => a.remove())");
   });
 
-  test('la mise à jour répond par une offre ou par une erreur en clair', async () => {
+  test('la mise à jour lit le manifeste du service et refuse une installation sans offre', async () => {
     const r = await fenetre.executeAsyncScript(`
       const fini = arguments[arguments.length - 1];
       window.__VXG__.miseAJour.verifier().then((v) => fini({ ok: true, v }), (e) => fini({ ok: false, e, type: typeof e }));`);
-    if (r.ok) {
-      assert.ok(r.v === null || typeof r.v.version === 'string', JSON.stringify(r));
+    if (process.env.VXG_SERVICE) {
+      // The stand-in service announces the running version: nothing to offer.
+      assert.deepEqual(r, { ok: true, v: null });
     } else {
       assert.equal(r.type, 'string');
     }
+    const installation = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      window.__VXG__.miseAJour.installer(() => {}).then(() => fini('installée'), (e) => fini(e));`);
+    assert.equal(installation, "Aucune mise à jour à installer : recherche d'abord une mise à jour.");
   });
 
   test("une seconde copie s'ouvre et son relais dit que le port est pris", async () => {

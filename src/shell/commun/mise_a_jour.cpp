@@ -1,0 +1,119 @@
+#include "shell/commun/mise_a_jour.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "service/client_http.hpp"
+#include "shell/commun/remplacement.hpp"
+#include "telechargement/minisign.hpp"
+
+namespace vxg::shell {
+namespace fs = std::filesystem;
+namespace {
+
+// A file created beside the program (the final rename must not cross file systems), removed unless
+// it is handed over.
+class FichierTemporaire {
+public:
+  static std::expected<FichierTemporaire, std::string> creer(const fs::path& executable) {
+    std::string modele = (executable.parent_path() / ("." + executable.filename().string() + ".maj-XXXXXX")).string();
+    int fd = ::mkostemp(modele.data(), O_CLOEXEC);
+    if (fd < 0) return std::unexpected("mise à jour : " + std::string(std::strerror(errno)) + " (" + modele + ")");
+    return FichierTemporaire(fd, modele);
+  }
+  FichierTemporaire(FichierTemporaire&& autre) noexcept : fd_(autre.fd_), chemin_(std::move(autre.chemin_)) {
+    autre.fd_ = -1;
+    autre.chemin_.clear();
+  }
+  ~FichierTemporaire() {
+    fermer();
+    if (!chemin_.empty()) ::unlink(chemin_.c_str());
+  }
+  bool ecrire(std::string_view morceau) {
+    while (!morceau.empty()) {
+      ssize_t n = ::write(fd_, morceau.data(), morceau.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      morceau.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  bool fermer() {
+    if (fd_ < 0) return true;
+    int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0;
+  }
+  // The caller now owns the file (remplacer_executable removes it on failure).
+  fs::path remettre() {
+    fs::path p = chemin_;
+    chemin_.clear();
+    return p;
+  }
+
+private:
+  FichierTemporaire(int fd, std::string chemin) : fd_(fd), chemin_(std::move(chemin)) {}
+  int fd_;
+  fs::path chemin_;
+};
+
+}  // namespace
+
+std::expected<std::optional<MiseAJourOfferte>, std::string> chercher_mise_a_jour(ClientHttp& client,
+                                                                                const Config& config) {
+  auto reponse = client.obtenir(config.origine_service + std::string(chemin_manifeste));
+  if (!reponse) return std::unexpected("mise à jour : " + reponse.error());
+  if (reponse->first.status != 200)
+    return std::unexpected("manifeste de mise à jour : réponse " + std::to_string(reponse->first.status));
+  return lire_manifeste(reponse->second, version_programme, cible_programme);
+}
+
+std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const Config& config,
+                                                       const MiseAJourOfferte& offre, const fs::path& executable,
+                                                       const RappelProgres& progres) {
+  auto cle = lire_cle_publique(config.cle_publique);
+  if (!cle) return std::unexpected(cle.error());
+  auto signature = lire_signature(offre.signature);
+  if (!signature) return std::unexpected(std::string(texte_signature_invalide));
+  VerificationMinisign verification(*cle, *signature);
+  // A signature made with another key fails here, before any byte is downloaded.
+  if (auto entete = verification.verifier_entete(); !entete) return entete;
+
+  auto fichier = FichierTemporaire::creer(executable);
+  if (!fichier) return std::unexpected(fichier.error());
+  std::optional<std::string> erreur;
+  std::optional<std::uint64_t> total;
+  std::uint64_t recu = 0;
+  auto fin = client.telecharger(
+      offre.url,
+      [&](const ReponseHttp& r) {
+        if (r.status != 200) {
+          erreur = "mise à jour : le serveur a répondu " + std::to_string(r.status);
+          return false;
+        }
+        total = r.taille();
+        progres(0, total);
+        return true;
+      },
+      [&](std::string_view morceau) {
+        if (!fichier->ecrire(morceau)) {
+          erreur = "mise à jour : écriture impossible : " + std::string(std::strerror(errno));
+          return false;
+        }
+        verification.ajouter(morceau);
+        recu += morceau.size();
+        progres(recu, total);
+        return true;
+      });
+  if (erreur) return std::unexpected(*erreur);
+  if (!fin) return std::unexpected("mise à jour : " + fin.error());
+  if (total && recu != *total) return std::unexpected(std::string("mise à jour : téléchargement incomplet"));
+  if (!fichier->fermer()) return std::unexpected("mise à jour : écriture impossible : " + std::string(std::strerror(errno)));
+  if (auto verdict = verification.terminer(); !verdict) return verdict;
+  return remplacer_executable(executable, fichier->remettre());
+}
+
+}  // namespace vxg::shell
