@@ -50,6 +50,8 @@ fi
 
 # WebKit's own sandbox cannot start as root in a container; the test window runs without it.
 if [[ $(id -u) -eq 0 ]]; then export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1; fi
+# WebKit's libraries run through the program's sanitized inline code; see ubsan.supp.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:suppressions=$racine/tests/fenetre/ubsan.supp"
 export VXG_BIN="$build/vexora-games" VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
 cd "$racine/tests/fenetre"
 node --test --test-concurrency=1 --test-reporter=spec --test-timeout=180000 fenetre.test.mjs
