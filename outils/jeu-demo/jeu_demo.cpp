@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <charconv>
 #include <fstream>
 #include <mutex>
@@ -45,6 +47,10 @@ ordered_json joueur(const std::string& pseudo, const std::string& couleur, int w
 }
 
 }  // namespace
+
+void elargir_file_attente(int socket_ecoute) {
+  if (socket_ecoute >= 0) ::listen(socket_ecoute, file_attente_jeu);
+}
 
 std::expected<Reglages, std::string> lire_jeu_json(const std::filesystem::path& fichier) {
   std::ifstream flux(fichier);
@@ -170,8 +176,14 @@ std::expected<void, std::string> servir(const Reglages& r, const std::function<v
   };
   serveur.Get(".*", gerer);
   serveur.Post(".*", gerer);
+  socket_t ecoute = -1;
+  serveur.set_socket_options([&ecoute](socket_t s) {
+    httplib::default_socket_options(s);
+    ecoute = s;
+  });
   if (!serveur.bind_to_port("127.0.0.1", r.port))
     return std::unexpected("impossible d'écouter sur 127.0.0.1:" + std::to_string(r.port));
+  elargir_file_attente(ecoute);
   journal(ordered_json{{"jeu", r.nom}, {"court", r.court}, {"port", r.port}}.dump());
   if (!serveur.listen_after_bind()) return std::unexpected("le serveur s'est arrêté");
   return {};

@@ -35,6 +35,11 @@ std::expected<Reglages, std::string> completer(Reglages r);
 std::string etat_kestrad(const std::string& nom_etat, const std::string& pseudo);
 std::string etat_du_moment(const Reglages& r, std::chrono::steady_clock::duration depuis_debut);
 
+// The HTTP library listens with a backlog of 5, which drops connections (and costs the caller a
+// one-second retransmission) as soon as a burst of calls arrives; listening again enlarges it.
+inline constexpr int file_attente_jeu = 1024;
+void elargir_file_attente(int socket_ecoute);
+
 // Serves until the process ends; each call is written as one line through `journal`.
 // An error when it cannot listen.
 std::expected<void, std::string> servir(const Reglages& r, const std::function<void(const std::string&)>& journal);

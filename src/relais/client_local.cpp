@@ -6,6 +6,9 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/address_v4.hpp>
 #include <asio/write.hpp>
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <charconv>
 #include <exception>
 
@@ -29,6 +32,8 @@ struct Progression {
 class Lecteur {
 public:
   explicit Lecteur(tcp::socket& socket) : socket_(socket) {}
+
+  Lecteur(const Lecteur&) = delete;
 
   // Appends one read to the buffer; false at the end of the stream or on an error.
   asio::awaitable<bool> remplir() {
@@ -116,12 +121,24 @@ asio::awaitable<bool> lire_morceaux(Lecteur& lecteur, std::size_t debut, std::st
   }
 }
 
-asio::awaitable<void> derouler(const AppelLocal& appel, Progression& p) {
-  auto executeur = co_await asio::this_coro::executor;
-  tcp::socket socket(executeur);
-  auto [erreur_connexion] =
-      co_await socket.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), appel.port), sans_exception);
-  if (erreur_connexion) co_return;
+// On the loopback interface the handshake is over by the time connect() returns, although a
+// non-blocking connect reports it as in progress: the request is written at once, and the reactor
+// waits for the socket only when the system says it is not writable yet. A refused connection
+// shows as an error of that first write.
+asio::error_code connecter(tcp::socket& socket, std::uint16_t port) {
+  const tcp::endpoint cible(asio::ip::address_v4::loopback(), port);
+  asio::error_code e;
+  socket.open(cible.protocol(), e);
+  if (!e) socket.non_blocking(true, e);
+  if (e) return e;
+  if (::connect(socket.native_handle(), cible.data(), static_cast<socklen_t>(cible.size())) == 0 ||
+      errno == EINPROGRESS)
+    return {};
+  return asio::error_code(errno, asio::error::get_system_category());
+}
+
+asio::awaitable<void> derouler(tcp::socket& socket, const AppelLocal& appel, Progression& p) {
+  if (connecter(socket, appel.port)) co_return;
   std::string texte = texte_appel(appel);
   auto [erreur_ecriture, ecrits] = co_await asio::async_write(socket, asio::buffer(texte), sans_exception);
   (void)ecrits;
@@ -204,10 +221,18 @@ std::string texte_appel(const AppelLocal& appel) {
 }
 
 asio::awaitable<std::optional<ReponseLocale>> ClientLocal::appeler(const AppelLocal& appel) const {
-  using namespace asio::experimental::awaitable_operators;
   Progression p;
-  asio::steady_timer minuteur(co_await asio::this_coro::executor, delai_);
-  co_await (derouler(appel, p) || minuteur.async_wait(sans_exception));
+  // One deadline for the whole call: connecting, sending and every read.
+  auto connexion = SocketBorne::creer(co_await asio::this_coro::executor);
+  connexion->delai(delai_);
+  std::exception_ptr echec;
+  try {
+    co_await derouler(connexion->socket(), appel, p);
+  } catch (...) {
+    echec = std::current_exception();
+  }
+  connexion->fermer();
+  if (echec) std::rethrow_exception(echec);
   if (!p.status) co_return std::nullopt;
   co_return ReponseLocale{*p.status, p.corps_complet ? std::move(p.corps) : std::string()};
 }

@@ -1,28 +1,102 @@
 #pragma once
-// One socket wait raced against a timer: every wait on a peer is bounded.
+// Bounded waits on a socket. One timer per socket watches a deadline that the reader moves before
+// each wait; moving it later costs nothing (the timer re-arms itself when it fires early), so an
+// ordinary exchange sets the timer once and cancels it once.
+#include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 #include <asio/error.hpp>
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/experimental/awaitable_operators.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/use_awaitable.hpp>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 namespace vxg::relais {
 
 inline constexpr auto sans_exception = asio::experimental::as_tuple(asio::use_awaitable);
 
-// One read of at most the buffer's size; asio::error::timed_out when nothing came within `delai`.
-inline asio::awaitable<std::pair<asio::error_code, std::size_t>> lire_avec_delai(asio::ip::tcp::socket& socket,
+// The socket and its timer must share one strand (or a one-thread loop) with the coroutine that
+// uses them: the timer's handler cancels the socket's pending operations.
+class SocketBorne : public std::enable_shared_from_this<SocketBorne> {
+public:
+  using Horloge = std::chrono::steady_clock;
+
+  static std::shared_ptr<SocketBorne> creer(asio::ip::tcp::socket socket) {
+    return std::shared_ptr<SocketBorne>(new SocketBorne(std::move(socket)));
+  }
+  static std::shared_ptr<SocketBorne> creer(const asio::any_io_executor& executeur) {
+    return creer(asio::ip::tcp::socket(executeur));
+  }
+
+  asio::ip::tcp::socket& socket() { return socket_; }
+
+  // Waits started from now on end with operation_aborted once `t` has passed.
+  void echeance(Horloge::time_point t) {
+    echeance_ = t;
+    expiree_ = false;
+    if (t == Horloge::time_point::max()) return;
+    if (!arme_) {
+      armer(t);
+    } else if (t < minuteur_.expiry()) {
+      minuteur_.cancel();  // the aborted wait leaves `arme_` to the new one
+      armer(t);
+    }
+  }
+  void delai(std::chrono::milliseconds d) { echeance(Horloge::now() + d); }
+  void sans_delai() { echeance(Horloge::time_point::max()); }
+
+  // The last wait was cut by the deadline.
+  bool expiree() const { return expiree_; }
+
+  // Stops the watch and closes the socket.
+  void fermer() {
+    ferme_ = true;
+    if (arme_) minuteur_.cancel();
+    asio::error_code ignore;
+    socket_.close(ignore);
+  }
+
+private:
+  explicit SocketBorne(asio::ip::tcp::socket socket)
+      : socket_(std::move(socket)), minuteur_(socket_.get_executor()) {}
+
+  void armer(Horloge::time_point t) {
+    arme_ = true;
+    ++generation_;
+    minuteur_.expires_at(t);
+    minuteur_.async_wait([soi = shared_from_this(), g = generation_](const asio::error_code& e) {
+      if (g != soi->generation_) return;  // replaced by an earlier deadline
+      soi->arme_ = false;
+      if (e || soi->ferme_ || soi->echeance_ == Horloge::time_point::max()) return;
+      if (Horloge::now() >= soi->echeance_) {
+        soi->expiree_ = true;
+        asio::error_code ignore;
+        soi->socket_.cancel(ignore);
+      } else {
+        soi->armer(soi->echeance_);  // the deadline moved later meanwhile
+      }
+    });
+  }
+
+  asio::ip::tcp::socket socket_;
+  asio::steady_timer minuteur_;
+  Horloge::time_point echeance_ = Horloge::time_point::max();
+  unsigned generation_ = 0;
+  bool arme_ = false;
+  bool expiree_ = false;
+  bool ferme_ = false;
+};
+
+// One read of at most the buffer's size, bounded by `delai`; asio::error::timed_out when the
+// deadline cut it.
+inline asio::awaitable<std::pair<asio::error_code, std::size_t>> lire_avec_delai(SocketBorne& s,
                                                                                  asio::mutable_buffer tampon,
                                                                                  std::chrono::milliseconds delai) {
-  using namespace asio::experimental::awaitable_operators;
-  asio::steady_timer minuteur(socket.get_executor(), delai);
-  auto issue = co_await (socket.async_read_some(tampon, sans_exception) || minuteur.async_wait(sans_exception));
-  if (issue.index() == 1) co_return std::pair{asio::error_code(asio::error::timed_out), std::size_t{0}};
-  auto [erreur, lus] = std::get<0>(issue);
+  s.delai(delai);
+  auto [erreur, lus] = co_await s.socket().async_read_some(tampon, sans_exception);
+  if (erreur == asio::error::operation_aborted && s.expiree()) erreur = asio::error::timed_out;
   co_return std::pair{erreur, lus};
 }
 

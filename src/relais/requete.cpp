@@ -45,6 +45,10 @@ std::optional<Requete> analyser_entetes(std::string_view section) {
 }
 
 std::size_t longueur_a_lire(const Requete& requete) {
+  return static_cast<std::size_t>(std::min<std::uint64_t>(longueur_annoncee(requete), taille_max_corps));
+}
+
+std::uint64_t longueur_annoncee(const Requete& requete) {
   for (const auto& [nom, valeur] : requete.entetes) {
     if (nom != "content-length") continue;
     std::string_view v = valeur;
@@ -53,18 +57,18 @@ std::size_t longueur_a_lire(const Requete& requete) {
     std::uint64_t n = 0;
     auto [fin, erreur] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (erreur != std::errc() || fin != v.data() + v.size()) return 0;
-    return static_cast<std::size_t>(std::min<std::uint64_t>(n, taille_max_corps));
+    return n;
   }
   return 0;
 }
 
-asio::awaitable<Lecture> lire_requete(asio::ip::tcp::socket& socket) {
+asio::awaitable<Lecture> lire_requete(SocketBorne& connexion) {
   std::array<char, taille_lecture> morceau;
   std::string tampon;
   tampon.reserve(capacite_initiale_requete);
   std::size_t fin = std::string::npos;
   while (true) {
-    auto [erreur, lus] = co_await lire_avec_delai(socket, asio::buffer(morceau), delai_lecture);
+    auto [erreur, lus] = co_await lire_avec_delai(connexion, asio::buffer(morceau), delai_lecture);
     if (erreur) co_return Lecture{std::nullopt, erreur != asio::error::eof};
     tampon.append(morceau.data(), lus);
     fin = tampon.find(fin_entetes);
@@ -76,13 +80,15 @@ asio::awaitable<Lecture> lire_requete(asio::ip::tcp::socket& socket) {
   const std::size_t longueur = longueur_a_lire(*requete);
   std::string corps = tampon.substr(fin + fin_entetes.size());
   while (corps.size() < longueur) {
-    auto [erreur, lus] = co_await lire_avec_delai(socket, asio::buffer(morceau), delai_lecture);
+    auto [erreur, lus] = co_await lire_avec_delai(connexion, asio::buffer(morceau), delai_lecture);
     if (erreur == asio::error::eof) break;
     if (erreur) co_return Lecture{std::nullopt, true};
     corps.append(morceau.data(), lus);
   }
-  // Bytes beyond what was announced, or beyond the cap, are never read.
-  const bool reste = corps.size() > longueur || longueur == taille_max_corps;
+  // The tool may still be sending what the relay does not read: a body beyond the cap, bytes
+  // beyond the announced length, or a body announced in another way (chunked).
+  const bool reste = corps.size() > longueur || longueur_annoncee(*requete) > longueur ||
+                     !requete->entete("transfer-encoding").empty();
   if (corps.size() > longueur) corps.resize(longueur);
   requete->corps = std::move(corps);
   co_return Lecture{std::move(requete), reste};

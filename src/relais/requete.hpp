@@ -4,6 +4,7 @@
 #include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ struct Requete {
 // has fewer than two words.
 std::optional<Requete> analyser_entetes(std::string_view section);
 
-// The first content-length as the body length to read: 0 when absent or unreadable, at most
-// taille_max_corps.
+// The first content-length: 0 when absent, empty, negative, not a number or too large.
+std::uint64_t longueur_annoncee(const Requete& requete);
+// The body length to read: the announced one, at most taille_max_corps.
 std::size_t longueur_a_lire(const Requete& requete);
 
 struct Lecture {
@@ -41,6 +43,7 @@ struct Lecture {
   bool reste_en_attente = false;   // the tool may still be sending bytes the relay will not read
 };
 
-asio::awaitable<Lecture> lire_requete(asio::ip::tcp::socket& socket);
+class SocketBorne;
+asio::awaitable<Lecture> lire_requete(SocketBorne& connexion);
 
 }  // namespace vxg::relais

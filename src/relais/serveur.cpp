@@ -55,9 +55,9 @@ std::string corps_issue(const Issue& issue, std::string_view court, std::string_
 }
 
 // Reads and discards what the tool still sends, for a short while, then lets the socket close.
-asio::awaitable<void> vider(tcp::socket& socket) {
+asio::awaitable<void> vider(SocketBorne& socket) {
   asio::error_code ignore;
-  socket.shutdown(tcp::socket::shutdown_send, ignore);
+  socket.socket().shutdown(tcp::socket::shutdown_send, ignore);
   std::array<char, taille_lecture> poubelle;
   std::size_t total = 0;
   while (total < taille_max_vidange) {
@@ -67,8 +67,11 @@ asio::awaitable<void> vider(tcp::socket& socket) {
   }
 }
 
-asio::awaitable<void> servir_requete(tcp::socket& socket, ContexteRelais& c, bool& reste_en_attente) {
-  Lecture lecture = co_await lire_requete(socket);
+asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, bool& reste_en_attente) {
+  tcp::socket& socket = connexion.socket();
+  Lecture lecture = co_await lire_requete(connexion);
+  // Writing the small reply goes to the system's buffer: no deadline for it.
+  connexion.sans_delai();
   reste_en_attente = lecture.reste_en_attente;
   if (!lecture.requete) {
     co_await repondre(socket, 400, corps_requete_illisible);
@@ -169,7 +172,8 @@ asio::awaitable<void> Relais::servir() {
   while (accepteur_.is_open()) {
     // Each connection gets a strand of its own: its steps never run on two threads at once, and
     // different connections never wait for each other.
-    auto [erreur, socket] = co_await accepteur_.async_accept(asio::make_strand(base_), sans_exception);
+    tcp::endpoint pair;
+    auto [erreur, socket] = co_await accepteur_.async_accept(asio::make_strand(base_), pair, sans_exception);
     if (erreur == asio::error::operation_aborted || !accepteur_.is_open()) break;
     if (erreur) {
       // Out of descriptors, typically: give the running connections a moment to end.
@@ -177,10 +181,9 @@ asio::awaitable<void> Relais::servir() {
       co_await pause.async_wait(sans_exception);
       continue;
     }
-    asio::error_code e;
-    auto pair = socket.remote_endpoint(e);
-    if (e || !est_boucle_locale(pair.address())) {
-      socket.close(e);
+    if (!est_boucle_locale(pair.address())) {
+      asio::error_code ignore;
+      socket.close(ignore);
       continue;
     }
     auto ex = socket.get_executor();
@@ -196,16 +199,15 @@ void Relais::fermer() {
 }
 
 asio::awaitable<void> traiter_connexion(tcp::socket socket, std::shared_ptr<ContexteRelais> contexte) {
+  auto connexion = SocketBorne::creer(std::move(socket));
   bool reste_en_attente = false;
   try {
-    co_await servir_requete(socket, *contexte, reste_en_attente);
-    asio::error_code e;
-    if (reste_en_attente || socket.available(e) > 0) co_await vider(socket);
+    co_await servir_requete(*connexion, *contexte, reste_en_attente);
+    if (reste_en_attente) co_await vider(*connexion);
   } catch (const std::exception&) {
     // Out of memory or a broken lock: this connection is dropped, the relay goes on.
   }
-  asio::error_code ignore;
-  socket.close(ignore);
+  connexion->fermer();
 }
 
 std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io_executor executeur,

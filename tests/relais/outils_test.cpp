@@ -11,6 +11,8 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
+#include "jeu_demo.hpp"
+
 extern char** environ;
 
 namespace vxg::test {
@@ -104,7 +106,13 @@ JeuFactice::JeuFactice(Reponse repondre) {
   };
   serveur_.Get(".*", gerer);
   serveur_.Post(".*", gerer);
+  socket_t ecoute = -1;
+  serveur_.set_socket_options([&ecoute](socket_t s) {
+    httplib::default_socket_options(s);
+    ecoute = s;
+  });
   port_ = static_cast<std::uint16_t>(serveur_.bind_to_any_port("127.0.0.1"));
+  jeu_demo::elargir_file_attente(ecoute);
   fil_ = std::thread([this] { serveur_.listen_after_bind(); });
   while (!serveur_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
