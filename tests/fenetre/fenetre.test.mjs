@@ -76,8 +76,13 @@ function capture(nom) {
   return fichier;
 }
 
+// The X window tree; empty while a window goes away under the query.
 function fenetresX() {
-  return execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+  try {
+    return execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch {
+    return '';
+  }
 }
 
 describe('la fenêtre du programme', () => {
@@ -265,5 +270,28 @@ describe('la fenêtre du programme', () => {
     }
     // The first copy's relay is unaffected.
     assert.equal((await appeler(fenetre, 'relais_etat', {})).valeur.erreur, null);
+  });
+
+  test('redémarrer relance le même programme, qui reprend le port de son relais', async () => {
+    const idFenetre = () => (fenetresX().match(/(0x[0-9a-f]+) "Vexora Games"/) || [])[1];
+    const avant = idFenetre();
+    assert.ok(avant);
+    const pid = Number(execFileSync('xprop', ['-id', avant, '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]);
+    assert.ok(pid > 0);
+    await fenetre.executeScript('window.__VXG__.processus.redemarrer(); return null;').catch(() => {});
+    try {
+      // The process image is replaced: same process, a new window, and the relay listening again
+      // (the old listening socket did not survive the exec).
+      await jusqua('nouvelle fenêtre', () => { const id = idFenetre(); return id && id !== avant; }, 30000);
+      assert.equal(Number(execFileSync('xprop', ['-id', idFenetre(), '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]), pid);
+      assert.match(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'), /--automation/);
+      await jusqua('relais relancé', async () => {
+        try { return (await fetch('http://127.0.0.1:7480/inconnu/route')).status > 0; } catch { return false; }
+      }, 30000);
+      await attendre(2000);
+      capture('apres-redemarrage');
+    } finally {
+      try { process.kill(pid); } catch {}
+    }
   });
 });
