@@ -4,6 +4,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -88,7 +90,13 @@ std::expected<std::uint16_t, std::string> ServiceDemo::demarrer(std::uint16_t po
     return std::unexpected("port " + std::to_string(port) + " indisponible sur 127.0.0.1");
   }
   impl_->noyau.fixer_origine("https://127.0.0.1:" + std::to_string(ecoute));
-  impl_->fil = std::thread([&s] { s.listen_after_bind(); });
+  auto fini = std::make_shared<std::atomic<bool>>(false);
+  impl_->fil = std::thread([&s, fini] {
+    s.listen_after_bind();
+    *fini = true;
+  });
+  // A stop() that comes before the accept loop runs would be lost and leave it blocked for good.
+  while (!s.is_running() && !*fini) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return static_cast<std::uint16_t>(ecoute);
 }
 

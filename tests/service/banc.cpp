@@ -110,6 +110,8 @@ ServeurTest::ServeurTest()
   if (port <= 0) throw std::runtime_error("bind");
   port_ = static_cast<std::uint16_t>(port);
   fil_ = std::thread([this] { serveur_.listen_after_bind(); });
+  // A stop() before the accept loop runs would be lost.
+  while (!serveur_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 ServeurTest::~ServeurTest() { arreter(); }

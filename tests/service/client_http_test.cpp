@@ -91,6 +91,7 @@ TEST(ClientHttp, UneRedirectionNeQuittePasTls) {
   });
   int port_clair = clair.bind_to_any_port("127.0.0.1");
   std::thread fil([&] { clair.listen_after_bind(); });
+  while (!clair.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ServeurTest s;
   s.repondre([&](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("http://127.0.0.1:" + std::to_string(port_clair) + "/vol", 307);
