@@ -85,6 +85,17 @@ function fenetresX() {
   }
 }
 
+const idsFenetres = () => [...fenetresX().matchAll(/(0x[0-9a-f]+) "Vexora Games"/g)].map((m) => m[1]);
+const pidFenetre = (id) => Number(execFileSync('xprop', ['-id', id, '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]);
+// Running, as opposed to gone or a zombie its parent has not reaped yet.
+function vivant(pid) {
+  try {
+    return !/^\d+ \(.*\) Z/.test(fs.readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
+}
+
 describe('la fenêtre du programme', () => {
   let fenetre;
   before(async () => { fenetre = await ouvrirFenetre('premiere'); });
@@ -257,7 +268,8 @@ describe('la fenêtre du programme', () => {
     assert.equal(installation, "Aucune mise à jour à installer : recherche d'abord une mise à jour.");
   });
 
-  test("une seconde copie s'ouvre et son relais dit que le port est pris", async () => {
+  test("une seconde copie s'ouvre, son relais dit que le port est pris, et fermer sa fenêtre la termine", async () => {
+    const avant = new Set(idsFenetres());
     const seconde = await ouvrirFenetre('seconde');
     try {
       const etat = await appeler(seconde, 'relais_etat', {});
@@ -265,6 +277,12 @@ describe('la fenêtre du programme', () => {
       assert.match(etat.valeur.erreur, /^Le port 7480 est déjà utilisé/);
       await attendre(1500);
       capture('seconde-copie');
+      const id = idsFenetres().find((i) => !avant.has(i));
+      assert.ok(id, 'the second copy has its own window');
+      const pid = pidFenetre(id);
+      await seconde.executeScript('window.__VXG__.fenetre.fermer(); return null;').catch(() => {});
+      await jusqua('fin de la seconde copie', () => !vivant(pid), 15000);
+      await jusqua('fenêtres de la seconde copie fermées', () => idsFenetres().every((i) => avant.has(i)), 10000);
     } finally {
       await seconde.quit().catch(() => {});
     }
@@ -272,18 +290,39 @@ describe('la fenêtre du programme', () => {
     assert.equal((await appeler(fenetre, 'relais_etat', {})).valeur.erreur, null);
   });
 
+  test('la fenêtre refuse de passer sous 1080 × 680', async () => {
+    // A size above the minimum is taken as asked (so the request does reach the window)...
+    await fenetre.manage().window().setRect({ width: 1200, height: 760 });
+    const permis = await fenetre.manage().window().getRect();
+    assert.deepEqual([permis.width, permis.height], [1200, 760]);
+    // ...one below it stops at the minimum.
+    await fenetre.manage().window().setRect({ width: 800, height: 500 });
+    const rect = await fenetre.manage().window().getRect();
+    assert.deepEqual([rect.width, rect.height], [1080, 680]);
+    await fenetre.manage().window().setRect({ width: 1320, height: 840 });
+  });
+
+  test('les boutons de la barre de titre répondent', async () => {
+    const r = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      const f = window.__VXG__.fenetre;
+      Promise.all([f.basculerMaximiser(), f.basculerMaximiser(), f.minimiser()])
+        .then((v) => fini({ ok: true, v }), (e) => fini({ ok: false, e }));`);
+    assert.deepEqual(r, { ok: true, v: [null, null, null] });
+  });
+
   test('redémarrer relance le même programme, qui reprend le port de son relais', async () => {
-    const idFenetre = () => (fenetresX().match(/(0x[0-9a-f]+) "Vexora Games"/) || [])[1];
+    const idFenetre = () => idsFenetres()[0];
     const avant = idFenetre();
     assert.ok(avant);
-    const pid = Number(execFileSync('xprop', ['-id', avant, '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]);
+    const pid = pidFenetre(avant);
     assert.ok(pid > 0);
     await fenetre.executeScript('window.__VXG__.processus.redemarrer(); return null;').catch(() => {});
     try {
       // The process image is replaced: same process, a new window, and the relay listening again
       // (the old listening socket did not survive the exec).
       await jusqua('nouvelle fenêtre', () => { const id = idFenetre(); return id && id !== avant; }, 30000);
-      assert.equal(Number(execFileSync('xprop', ['-id', idFenetre(), '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]), pid);
+      assert.equal(pidFenetre(idFenetre()), pid);
       assert.match(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'), /--automation/);
       await jusqua('relais relancé', async () => {
         try { return (await fetch('http://127.0.0.1:7480/inconnu/route')).status > 0; } catch { return false; }
