@@ -6,8 +6,18 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: lancer.sh BUILD_DIR}" && pwd); shift
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
-if [[ -x "$build/outils/service-demo/service-demo" ]]; then
-  "$build/outils/service-demo/service-demo" --donnees "$racine/build/service-demo" &
+service="$build/outils/service-demo/service-demo"
+if [[ -x "$service" ]]; then
+  "$service" --donnees "$racine/build/service-demo" --port 8443 &
   pids+=($!)
+  # The window asks the service for games.json as soon as it opens: wait until it listens.
+  for _ in $(seq 50); do
+    if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+      echo "service-demo n'a pas démarré (port 8443 occupé ?) ; le lanceur démarre sans lui" >&2
+      break
+    fi
+    if (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null; then break; fi
+    sleep 0.1
+  done
 fi
 "$build/vexora-games" "$@"
