@@ -80,6 +80,10 @@ std::expected<void, std::string> deballer(int fd) {
 
   std::vector<std::string> liens;
   while (r != ARCHIVE_EOF) {
+    // Files, folders and links only: a game never ships device nodes or pipes.
+    const auto type = archive_entry_filetype(entree);
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
+      return impossible(std::string("type d'entrée refusé : ") + archive_entry_pathname(entree));
     if (archive_write_header(ecriture.get(), entree) < ARCHIVE_WARN) return impossible(ecriture.get());
     const void* bloc = nullptr;
     std::size_t taille = 0;
@@ -90,7 +94,7 @@ std::expected<void, std::string> deballer(int fd) {
         return impossible(ecriture.get());
     if (r != ARCHIVE_EOF) return impossible(lecture.get());
     if (archive_write_finish_entry(ecriture.get()) < ARCHIVE_WARN) return impossible(ecriture.get());
-    if (archive_entry_filetype(entree) == AE_IFLNK) liens.emplace_back(archive_entry_pathname(entree));
+    if (type == AE_IFLNK) liens.emplace_back(archive_entry_pathname(entree));
     r = archive_read_next_header(lecture.get(), &entree);
     if (r < ARCHIVE_WARN) return impossible(lecture.get());
   }

@@ -110,6 +110,7 @@ TEST_F(Extraction, EntreesHostilesRefusees) {
        {dossier("x/"), dossier("z/"), lien("x/b", "../z"), lien("a", "x/b/../..")},
        impossible},
       {"lien vers son propre dossier", {dossier("a/"), lien("a/boucle", ".")}, impossible},
+      {"périphérique", {fichier("disque", "", 060600)}, impossible},
       {"NUL dans un nom", {fichier(std::string("ok\0/../../evade.txt", 19), "x")}, impossible},
       {"CRC faux (stocké)", {{"f", "contenu", Methode::stocke, 0100644, 0x1234u}}, impossible},
       {"CRC faux (deflate)", {{"f", texte_varie(5000), Methode::deflate, 0100644, 0x1234u}}, impossible},
