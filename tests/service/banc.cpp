@@ -90,8 +90,11 @@ std::filesystem::path Banc::fichier_session() const {
   return dossier.chemin() / identifiant_application / "session.json";
 }
 
-ServeurTest::ServeurTest()
-    : serveur_((dossier_deploiement() / "serveur.pem").c_str(), (dossier_deploiement() / "serveur.key").c_str()) {
+ServeurTest::ServeurTest() : ServeurTest(dossier_deploiement() / "serveur.pem", dossier_deploiement() / "serveur.key") {}
+
+ServeurTest::ServeurTest(const std::filesystem::path& certificat, const std::filesystem::path& cle)
+    : serveur_(certificat.c_str(), cle.c_str()) {
+  if (!serveur_.is_valid()) throw std::runtime_error("certificat de test illisible");
   auto traiter = [this](const httplib::Request& req, httplib::Response& res) {
     std::function<void(const httplib::Request&, httplib::Response&)> f;
     {
@@ -103,7 +106,6 @@ ServeurTest::ServeurTest()
     else res.status = 404;
   };
   serveur_.set_tcp_nodelay(true);
-  serveur_.set_keep_alive_timeout(1);
   serveur_.Get(".*", traiter);
   serveur_.Post(".*", traiter);
   int port = serveur_.bind_to_any_port("127.0.0.1");

@@ -81,7 +81,8 @@ struct RequeteRecue {
 // `repondre` (404 by default).
 class ServeurTest {
 public:
-  ServeurTest();
+  ServeurTest();  // with the local deployment's certificate
+  ServeurTest(const std::filesystem::path& certificat, const std::filesystem::path& cle);
   ~ServeurTest();
   void repondre(std::function<void(const httplib::Request&, httplib::Response&)> f);
   std::string origine() const { return "https://127.0.0.1:" + std::to_string(port_); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "banc.hpp"
@@ -45,6 +46,21 @@ TEST(ClientHttp, SansLeCertificatDuDeploiementLeServeurNestPasCru) {
   Config sans_ca = config_pour(s.origine());
   sans_ca.certificat_ca.clear();
   auto r = client(sans_ca)->obtenir(s.origine() + "/");
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(s.requetes().empty());
+}
+
+TEST(ClientHttp, UnCertificatQueRienNeSigneEstRefuse) {
+  // The deployment's CA is added to the system's, never in place of verification.
+  DossierTemporaire d;
+  const auto pem = d.chemin() / "autre.pem", cle = d.chemin() / "autre.key";
+  const std::string commande = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                               "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                               cle.string() + " -out " + pem.string() + " 2>/dev/null";
+  ASSERT_EQ(std::system(commande.c_str()), 0);
+  ServeurTest s(pem, cle);
+  s.repondre([](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  auto r = client(config_pour(s.origine()))->obtenir(s.origine() + "/");
   EXPECT_FALSE(r);
   EXPECT_TRUE(s.requetes().empty());
 }
