@@ -230,3 +230,51 @@ TEST(ClientHttp, UneExceptionDansUnRappelDevientUneErreur) {
 
 }  // namespace
 }  // namespace vxg::test
+
+namespace vxg::test {
+namespace {
+
+// The standard proxy variables apply: a request to the service goes through the proxy they name.
+TEST(ClientHttp, VariablesDeProxyRespectees) {
+  httplib::Server proxy;
+  std::mutex mutex;
+  std::vector<std::string> vues;
+  proxy.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard garde(mutex);
+    vues.push_back(req.method + " " + req.target);
+    res.status = 403;
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  int port = proxy.bind_to_any_port("127.0.0.1");
+  std::thread fil([&] { proxy.listen_after_bind(); });
+  while (!proxy.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  ServeurTest s;
+  s.repondre([](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  client_commun()->fermer_connexions();
+  auto avant = [](const char* nom) { const char* v = std::getenv(nom); return v ? std::optional<std::string>(v) : std::nullopt; };
+  const auto https_proxy = avant("https_proxy"), no_proxy = avant("no_proxy");
+  auto remettre = [](const char* nom, const std::optional<std::string>& v) {
+    if (v) ::setenv(nom, v->c_str(), 1);
+    else ::unsetenv(nom);
+  };
+  ::unsetenv("no_proxy");
+  ::setenv("https_proxy", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+  auto par_proxy = client_commun()->obtenir(s.origine() + "/a");
+  ::setenv("no_proxy", "127.0.0.1", 1);
+  auto sans_proxy = client_commun()->obtenir(s.origine() + "/b");
+  remettre("https_proxy", https_proxy);
+  remettre("no_proxy", no_proxy);
+  client_commun()->fermer_connexions();
+  proxy.stop();
+  fil.join();
+
+  EXPECT_FALSE(par_proxy);
+  ASSERT_EQ(vues.size(), 1u);
+  EXPECT_EQ(vues[0], "CONNECT 127.0.0.1:" + std::to_string(s.port()));
+  ASSERT_TRUE(sans_proxy) << sans_proxy.error();
+  EXPECT_EQ(s.requetes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vxg::test
