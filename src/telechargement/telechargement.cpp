@@ -33,7 +33,7 @@ bool succes_http(long status) { return status >= 200 && status <= 299; }
 
 std::string systeme(int erreur) { return std::string(std::strerror(erreur)); }
 
-// Steps 4 to 6: the detached signature, capped before it is decoded.
+// The detached signature, capped before it is decoded.
 std::expected<SignatureMinisign, std::string> obtenir_signature(ClientHttp& client, const url::Url& archive) {
   std::optional<long> status;
   bool trop_long = false;
@@ -67,7 +67,7 @@ struct FermeFichier {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Steps 7 to 18: one GET streamed into the temporary file through the digest.
+// One GET streamed into the temporary file through the digest, then the size and signature checks.
 class Reception {
 public:
   Reception(const fs::path& temporaire, const CleMinisign& cle, const SignatureMinisign& signature,
@@ -91,6 +91,7 @@ public:
     if (!reponse)
       return std::unexpected((entetes_vus_ ? "Téléchargement interrompu, réessaie : " : prefixe_injoignable) +
                              reponse.error());
+    if (!fichier_) return std::unexpected(std::string(prefixe_injoignable) + "réponse sans en-têtes");
     if (std::fflush(fichier_.get()) != 0) return std::unexpected(systeme(errno));
     if (std::fclose(fichier_.release()) != 0) return std::unexpected(systeme(errno));
     if (progres_) progres_(recu_, attendu_);
@@ -171,12 +172,11 @@ fs::path chemin_temporaire(const fs::path& staging, const fs::path& destination)
   return staging / (nom + ".zip.part");
 }
 
-std::expected<void, std::string> installer_archive(ClientHttp& client, const Config& config, const std::string& url,
-                                                   const fs::path& staging, const fs::path& destination,
-                                                   const RapportProgres& progres) {
-  const fs::path temporaire = chemin_temporaire(staging, destination);
-  telechargement::VerrouChemin garde(temporaire);
+namespace {
 
+std::expected<void, std::string> installer_sous_verrou(ClientHttp& client, const Config& config, const std::string& url,
+                                                       const fs::path& temporaire, const fs::path& destination,
+                                                       const RapportProgres& progres) {
   auto adresse = verifier_origine(url, config.origine_service);
   if (!adresse) return std::unexpected(adresse.error());
   auto cle = lire_cle_publique(config.cle_publique);
@@ -203,6 +203,20 @@ std::expected<void, std::string> installer_archive(ClientHttp& client, const Con
   std::error_code ec;
   fs::remove(temporaire, ec);
   return resultat;
+}
+
+}  // namespace
+
+std::expected<void, std::string> installer_archive(ClientHttp& client, const Config& config, const std::string& url,
+                                                   const fs::path& staging, const fs::path& destination,
+                                                   const RapportProgres& progres) {
+  try {
+    const fs::path temporaire = chemin_temporaire(staging, destination);
+    telechargement::VerrouChemin garde(temporaire);
+    return installer_sous_verrou(client, config, url, temporaire, destination, progres);
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string("Installation interrompue : ") + e.what());
+  }
 }
 
 }  // namespace vxg
