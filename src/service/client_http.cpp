@@ -147,10 +147,15 @@ size_t recevoir_entete(char* donnees, size_t taille, size_t nombre, void* p) {
   }
   auto deux_points = ligne.find(':');
   if (deux_points == std::string_view::npos) return n;
-  std::string nom(rogner(ligne.substr(0, deux_points)));
-  for (char& c : nom) c = minuscule(c);
-  t->entetes.emplace_back(std::move(nom), std::string(rogner(ligne.substr(deux_points + 1))));
-  return n;
+  try {
+    std::string nom(rogner(ligne.substr(0, deux_points)));
+    for (char& c : nom) c = minuscule(c);
+    t->entetes.emplace_back(std::move(nom), std::string(rogner(ligne.substr(deux_points + 1))));
+    return n;
+  } catch (...) {
+    t->erreur_rappel = "mémoire insuffisante";
+    return 0;
+  }
 }
 
 bool annoncer_entetes(Transfert& t) {
