@@ -8,23 +8,22 @@ set -euo pipefail
 ici=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: bench.sh BUILD_DIR [SECONDS]}" && pwd)
 duree=${2:-5}
-relais_bin=$build/vexora-games
+relais_bin=$build/bench/relais/banc-relais
 jeu_bin=$build/outils/jeu-demo/jeu-demo
 for outil in wrk nginx curl; do
   command -v "$outil" >/dev/null || { echo "bench: $outil is missing (scripts/paquets/relais.txt)"; exit 1; }
 done
-[[ -x $relais_bin && -x $jeu_bin ]] || { echo "bench: build vexora-games and jeu-demo in $build first"; exit 1; }
+[[ -x $relais_bin && -x $jeu_bin ]] || { echo "bench: build banc-relais and jeu-demo in $build first"; exit 1; }
 if grep -q "fsanitize" "$build/CMakeCache.txt" 2>/dev/null && grep -q "VXG_SANITIZE:BOOL=ON" "$build/CMakeCache.txt"; then
   echo "bench: warning: $build is a sanitizer build; figures will be pessimistic"
 fi
 
-port_relais=7480   # the program's fixed port
-port_jeu=7444      # kestrad's catalogue port, where the relay forwards
 occupe() { (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null; }
-for p in $port_relais $port_jeu; do
-  if occupe "$p"; then echo "bench: port $p is in use; stop what listens there first"; exit 1; fi
-done
-port_nginx=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+read -r port_relais port_jeu port_nginx < <(python3 -c '
+import socket
+s = [socket.socket() for _ in range(3)]
+for x in s: x.bind(("127.0.0.1", 0))
+print(*(x.getsockname()[1] for x in s))')
 
 travail=$(mktemp -d)
 pids=()
@@ -43,7 +42,7 @@ attendre() {
 "$jeu_bin" --court kestrad --port $port_jeu > "$travail/jeu.log" 2>&1 &
 pids+=($!)
 attendre $port_jeu
-"$relais_bin" relais > "$travail/relais.log" 2> "$travail/relais.err" &
+"$relais_bin" $port_relais $port_jeu > "$travail/relais.log" 2> "$travail/relais.err" &
 pids+=($!)
 attendre $port_relais
 

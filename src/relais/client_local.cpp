@@ -8,6 +8,7 @@
 #include <asio/write.hpp>
 #include <sys/socket.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <exception>
@@ -37,11 +38,8 @@ public:
 
   // Appends one read to the buffer; false at the end of the stream or on an error.
   asio::awaitable<bool> remplir() {
-    const std::size_t avant = tampon_.size();
-    tampon_.resize(avant + taille_lecture_reponse);
-    auto [erreur, lus] = co_await socket_.async_read_some(asio::buffer(tampon_.data() + avant, taille_lecture_reponse),
-                                                          sans_exception);
-    tampon_.resize(avant + lus);
+    auto [erreur, lus] = co_await socket_.async_read_some(asio::buffer(morceau_), sans_exception);
+    tampon_.append(morceau_.data(), lus);
     if (erreur == asio::error::eof) fin_ = true;
     co_return !erreur;
   }
@@ -51,6 +49,7 @@ public:
 
 private:
   tcp::socket& socket_;
+  std::array<char, taille_lecture_reponse> morceau_;
   std::string tampon_;
   bool fin_ = false;
 };

@@ -11,14 +11,16 @@
 #include <asio/use_awaitable.hpp>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace vxg::relais {
 
 inline constexpr auto sans_exception = asio::experimental::as_tuple(asio::use_awaitable);
 
-// The socket and its timer must share one strand (or a one-thread loop) with the coroutine that
-// uses them: the timer's handler cancels the socket's pending operations.
+// The timer's handler may run on another thread than the coroutine that uses the socket: the
+// deadline, the timer and the socket's cancel and close are touched under one lock, held for a
+// few instructions and never across a wait.
 class SocketBorne : public std::enable_shared_from_this<SocketBorne> {
 public:
   using Horloge = std::chrono::steady_clock;
@@ -34,6 +36,7 @@ public:
 
   // Waits started from now on end with operation_aborted once `t` has passed.
   void echeance(Horloge::time_point t) {
+    std::lock_guard garde(verrou_);
     echeance_ = t;
     expiree_ = false;
     if (t == Horloge::time_point::max()) return;
@@ -48,10 +51,14 @@ public:
   void sans_delai() { echeance(Horloge::time_point::max()); }
 
   // The last wait was cut by the deadline.
-  bool expiree() const { return expiree_; }
+  bool expiree() const {
+    std::lock_guard garde(verrou_);
+    return expiree_;
+  }
 
   // Stops the watch and closes the socket.
   void fermer() {
+    std::lock_guard garde(verrou_);
     ferme_ = true;
     if (arme_) minuteur_.cancel();
     asio::error_code ignore;
@@ -67,6 +74,7 @@ private:
     ++generation_;
     minuteur_.expires_at(t);
     minuteur_.async_wait([soi = shared_from_this(), g = generation_](const asio::error_code& e) {
+      std::lock_guard garde(soi->verrou_);
       if (g != soi->generation_) return;  // replaced by an earlier deadline
       soi->arme_ = false;
       if (e || soi->ferme_ || soi->echeance_ == Horloge::time_point::max()) return;
@@ -80,6 +88,7 @@ private:
     });
   }
 
+  mutable std::mutex verrou_;
   asio::ip::tcp::socket socket_;
   asio::steady_timer minuteur_;
   Horloge::time_point echeance_ = Horloge::time_point::max();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "relais/json_ecrit.hpp"
 #include "relais/texte.hpp"
 
 namespace vxg::relais {
@@ -30,9 +31,22 @@ nlohmann::json entree_liste(const EntreeJournal& e) {
           {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
 }
 
+std::string texte_evenement(const EntreeJournal& e) {
+  return ObjetJson()
+      .entier("heure", e.heure)
+      .chaine("jeu", e.jeu)
+      .chaine("route", e.route)
+      .chaine("viewer", e.viewer)
+      .chaine("outil", e.outil)
+      .chaine("methode", e.methode)
+      .booleen("ok", e.ok)
+      .chaine("detail", e.detail)
+      .fin();
+}
+
 void consigner(const Application& app, EtatRelais& etat, EntreeJournal entree) {
   // The event text is built before the lock so that the lock covers the push alone.
-  std::string donnees = entree_evenement(entree).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string donnees = texte_evenement(entree);
   (void)etat.journal.avec([&](std::deque<EntreeJournal>& journal) {
     journal.push_front(std::move(entree));
     while (journal.size() > taille_journal) journal.pop_back();

@@ -21,6 +21,8 @@ std::string route_journal(std::string_view route, std::string_view requete);
 
 // The entry as the event carries it: members in the record's own order.
 nlohmann::ordered_json entree_evenement(const EntreeJournal& entree);
+// The same, written straight to text (the relay's path for every call).
+std::string texte_evenement(const EntreeJournal& entree);
 // The entry as relais_etat lists it: members in name order.
 nlohmann::json entree_liste(const EntreeJournal& entree);
 

@@ -10,6 +10,7 @@
 
 #include "relais/delai.hpp"
 #include "relais/journal.hpp"
+#include "relais/json_ecrit.hpp"
 #include "relais/reponse.hpp"
 #include "relais/requete.hpp"
 #include "relais/texte.hpp"
@@ -47,11 +48,17 @@ Issue issue_appel(const std::optional<ReponseLocale>& reponse) {
 }
 
 std::string corps_issue(const Issue& issue, std::string_view court, std::string_view route, const std::string& viewer) {
+  // Members in name order, as every JSON value the relay builds.
   if (issue.ok)
-    return json_compact(
-        {{"jeu", court}, {"ok", true}, {"reponse", issue.detail}, {"route", route}, {"viewer", viewer}});
+    return ObjetJson()
+        .chaine("jeu", court)
+        .booleen("ok", true)
+        .chaine("reponse", issue.detail)
+        .chaine("route", route)
+        .chaine("viewer", viewer)
+        .fin();
   std::string erreur = issue.status == 502 ? "jeu_ferme" : "jeu_" + std::to_string(issue.status);
-  return json_compact({{"detail", issue.detail}, {"erreur", erreur}, {"ok", false}});
+  return ObjetJson().chaine("detail", issue.detail).chaine("erreur", erreur).booleen("ok", false).fin();
 }
 
 // Reads and discards what the tool still sends, for a short while, then lets the socket close.
@@ -170,10 +177,10 @@ asio::awaitable<void> Relais::servir() {
   auto executeur = accepteur_.get_executor();
   asio::steady_timer pause(executeur);
   while (accepteur_.is_open()) {
-    // Each connection gets a strand of its own: its steps never run on two threads at once, and
-    // different connections never wait for each other.
+    // A connection's steps follow one another (one coroutine); only its deadline timer may run
+    // beside it, and SocketBorne locks what they share. Connections never wait for each other.
     tcp::endpoint pair;
-    auto [erreur, socket] = co_await accepteur_.async_accept(asio::make_strand(base_), pair, sans_exception);
+    auto [erreur, socket] = co_await accepteur_.async_accept(base_, pair, sans_exception);
     if (erreur == asio::error::operation_aborted || !accepteur_.is_open()) break;
     if (erreur) {
       // Out of descriptors, typically: give the running connections a moment to end.

@@ -63,7 +63,7 @@ private:
   Relais(asio::any_io_executor base, asio::ip::tcp::acceptor accepteur, std::shared_ptr<ContexteRelais> contexte)
       : base_(std::move(base)), accepteur_(std::move(accepteur)), contexte_(std::move(contexte)) {}
 
-  asio::any_io_executor base_;  // connections get strands of their own on it
+  asio::any_io_executor base_;  // where the connections run
   asio::ip::tcp::acceptor accepteur_;
   std::shared_ptr<ContexteRelais> contexte_;
 };

@@ -70,11 +70,38 @@ std::string premiers_caracteres(std::string_view texte, std::size_t n) {
   return std::string(texte.substr(0, i));
 }
 
+bool utf8_valide(std::string_view t) {
+  std::size_t i = 0;
+  const std::size_t n = t.size();
+  while (i < n) {
+    const auto o = static_cast<unsigned char>(t[i]);
+    if (o < 0x80) {
+      ++i;
+      continue;
+    }
+    auto suite = [&](std::size_t k, unsigned char bas = 0x80, unsigned char haut = 0xBF) {
+      if (i + k >= n) return false;
+      const auto c = static_cast<unsigned char>(t[i + k]);
+      return c >= bas && c <= haut;
+    };
+    std::size_t longueur = 0;
+    if (o >= 0xC2 && o <= 0xDF) longueur = suite(1) ? 2 : 0;
+    else if (o == 0xE0) longueur = suite(1, 0xA0) && suite(2) ? 3 : 0;
+    else if (o == 0xED) longueur = suite(1, 0x80, 0x9F) && suite(2) ? 3 : 0;
+    else if (o >= 0xE1 && o <= 0xEF) longueur = suite(1) && suite(2) ? 3 : 0;
+    else if (o == 0xF0) longueur = suite(1, 0x90) && suite(2) && suite(3) ? 4 : 0;
+    else if (o >= 0xF1 && o <= 0xF3) longueur = suite(1) && suite(2) && suite(3) ? 4 : 0;
+    else if (o == 0xF4) longueur = suite(1, 0x80, 0x8F) && suite(2) && suite(3) ? 4 : 0;
+    if (longueur == 0) return false;
+    i += longueur;
+  }
+  return true;
+}
+
 std::string utf8_remplace(std::string_view octets) {
-  // Plain ASCII is by far the common case and needs no copy through code points.
-  for (unsigned char c : octets)
-    if (c >= 0x80) return url::utf8_valide(octets);
-  return std::string(octets);
+  // Valid text, by far the common case, is kept without a pass through code points.
+  if (utf8_valide(octets)) return std::string(octets);
+  return url::utf8_valide(octets);
 }
 
 std::string minuscules_ascii(std::string_view texte) {

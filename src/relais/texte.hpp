@@ -24,6 +24,9 @@ std::string_view rogner(std::string_view texte);
 // The first `n` characters (code points) of valid UTF-8.
 std::string premiers_caracteres(std::string_view texte, std::size_t n);
 
+// Whether the bytes are well-formed UTF-8.
+bool utf8_valide(std::string_view octets);
+
 // Bytes read as UTF-8, each ill-formed sequence replaced by U+FFFD.
 std::string utf8_remplace(std::string_view octets);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,6 @@
 namespace vxg::relais {
 namespace {
 
-using nlohmann::json;
 using namespace std::string_view_literals;
 
 constexpr std::array cles_pseudo{"nickname"sv, "nickName"sv, "displayName"sv, "display_name"sv, "nick"sv,
@@ -47,18 +47,18 @@ std::optional<N> entier_non_signe(std::string_view texte) {
   return n;
 }
 
-std::optional<std::string> valeur_utilisable(const json& v) {
-  if (v.is_string()) {
-    std::string_view t = rogner(v.get_ref<const std::string&>());
+std::optional<std::string> valeur_utilisable(const ValeurJson& v) {
+  if (v.type == ValeurJson::Type::chaine) {
+    std::string_view t = rogner(v.texte);
     if (!est_gabarit(t)) return std::string(t);
     return std::nullopt;
   }
-  if (v.is_number()) return v.dump();
+  if (v.type == ValeurJson::Type::nombre) return v.texte;
   return std::nullopt;
 }
 
 template <std::size_t N>
-std::optional<std::string> chercher(const json& v, const std::array<std::string_view, N>& cles) {
+std::optional<std::string> chercher(const ValeurJson& v, const std::array<std::string_view, N>& cles) {
   return chercher_champ(v, std::span<const std::string_view>(cles.data(), cles.size()));
 }
 
@@ -78,20 +78,19 @@ bool est_gabarit(std::string_view texte) {
   }
 }
 
-std::optional<std::string> chercher_champ(const json& valeur, std::span<const std::string_view> candidats,
+std::optional<std::string> chercher_champ(const ValeurJson& valeur, std::span<const std::string_view> candidats,
                                           int profondeur) {
-  if (!valeur.is_object()) return std::nullopt;
-  // nlohmann's object is a std::map ordered by std::string's comparison, i.e. by bytes.
+  if (!valeur.est_objet()) return std::nullopt;
   for (std::string_view cle : candidats) {
-    for (auto it = valeur.begin(); it != valeur.end(); ++it) {
-      if (!egal_sans_casse_ascii(it.key(), cle)) continue;
-      if (auto v = valeur_utilisable(it.value())) return v;
+    for (const auto& [nom, membre] : valeur.membres) {
+      if (!egal_sans_casse_ascii(nom, cle)) continue;
+      if (auto v = valeur_utilisable(membre)) return v;
     }
   }
   if (profondeur < profondeur_max_recherche) {
-    for (auto it = valeur.begin(); it != valeur.end(); ++it) {
-      if (!it.value().is_object()) continue;
-      if (auto v = chercher_champ(it.value(), candidats, profondeur + 1)) return v;
+    for (const auto& [nom, membre] : valeur.membres) {
+      if (!membre.est_objet()) continue;
+      if (auto v = chercher_champ(membre, candidats, profondeur + 1)) return v;
     }
   }
   return std::nullopt;
@@ -99,13 +98,20 @@ std::optional<std::string> chercher_champ(const json& valeur, std::span<const st
 
 InfosViewer extraire_viewer(std::string_view corps, std::string_view type_contenu, std::string_view agent) {
   InfosViewer infos;
-  std::optional<json> document;
-  json lu = json::parse(corps, nullptr, false);
-  if (!lu.is_discarded()) {
-    document = std::move(lu);
-  } else if (type_contenu.find("form") != std::string_view::npos || corps.find('=') != std::string_view::npos) {
-    json objet = json::object();
-    for (auto& [cle, valeur] : paires_formulaire(corps)) objet[cle] = std::move(valeur);
+  std::optional<ValeurJson> document = lire_json(corps);
+  if (!document &&
+      (type_contenu.find("form") != std::string_view::npos || corps.find('=') != std::string_view::npos)) {
+    // One string member per key, the last value of a repeated key winning.
+    std::map<std::string, std::string> membres;
+    for (auto& [cle, valeur] : paires_formulaire(corps)) membres[std::move(cle)] = std::move(valeur);
+    ValeurJson objet;
+    objet.type = ValeurJson::Type::objet;
+    for (auto& [cle, valeur] : membres) {
+      ValeurJson texte;
+      texte.type = ValeurJson::Type::chaine;
+      texte.texte = std::move(valeur);
+      objet.membres.emplace_back(cle, std::move(texte));
+    }
     document = std::move(objet);
   }
   if (document) {

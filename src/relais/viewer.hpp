@@ -2,13 +2,13 @@
 // Who triggered a live event, read from whatever the streaming tool sent, and the query that the
 // game expects rebuilt from it.
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "catalogue/catalogue.hpp"
+#include "relais/json_lu.hpp"
 
 namespace vxg::relais {
 
@@ -34,7 +34,7 @@ bool est_gabarit(std::string_view texte);
 
 // The first usable value under one of the candidate keys (A-Z compared without case), all
 // candidates tried at one level before nested objects are searched.
-std::optional<std::string> chercher_champ(const nlohmann::json& valeur, std::span<const std::string_view> candidats,
+std::optional<std::string> chercher_champ(const ValeurJson& valeur, std::span<const std::string_view> candidats,
                                           int profondeur = 0);
 
 // Never fails: what cannot be read keeps its default.

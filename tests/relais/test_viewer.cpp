@@ -9,7 +9,6 @@ namespace vxg::relais {
 namespace {
 
 using namespace std::string_view_literals;
-using nlohmann::json;
 
 TEST(EstGabarit, Formes) {
   struct Cas {
@@ -38,6 +37,8 @@ TEST(ChercherChamp, OrdreDesCandidatsPuisDesMembresEtProfondeur) {
       {R"({"nickname":"  Zoé  "})", "Zoé"},                                // trimmed
       {R"({"nickname":25})", "25"},                                        // number as its JSON text
       {R"({"nickname":1.5})", "1.5"},
+      {R"({"nickname":1E2})", "100.0"},                                     // as the JSON library writes it
+      {R"({"nickname":"x","nickname":"Last"})", "Last"},                   // a repeated name: the last one
       {R"({"nickname":true,"name":null})", std::nullopt},
       {R"({"nickname":["Luna"]})", std::nullopt},                          // arrays are not searched
       {R"({"a":{"b":{"c":{"nickname":"L3"}}}})", "L3"},                     // three objects below the top
@@ -45,8 +46,11 @@ TEST(ChercherChamp, OrdreDesCandidatsPuisDesMembresEtProfondeur) {
       {R"({"b":{"nickname":"second"},"a":{"nickname":"first"}})", "first"},  // nested in name order
       {R"(["nickname"])", std::nullopt},
   };
-  for (const auto& c : cas)
-    EXPECT_EQ(chercher_champ(json::parse(c.document), cles), c.attendu) << c.document;
+  for (const auto& c : cas) {
+    auto document = lire_json(c.document);
+    ASSERT_TRUE(document) << c.document;
+    EXPECT_EQ(chercher_champ(*document, cles), c.attendu) << c.document;
+  }
 }
 
 struct CasViewer {

@@ -1,0 +1,67 @@
+#include "relais/json_ecrit.hpp"
+
+namespace vxg::relais {
+
+void ajouter_chaine_json(std::string& s, std::string_view texte) {
+  static constexpr char hex[] = "0123456789abcdef";
+  s.push_back('"');
+  std::size_t debut = 0;
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texte[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    s.append(texte.data() + debut, i - debut);
+    debut = i + 1;
+    switch (c) {
+      case '"': s += "\\\""; break;
+      case '\\': s += "\\\\"; break;
+      case '\b': s += "\\b"; break;
+      case '\f': s += "\\f"; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      default:
+        s += "\\u00";
+        s.push_back(hex[c >> 4]);
+        s.push_back(hex[c & 0x0F]);
+    }
+  }
+  s.append(texte.data() + debut, texte.size() - debut);
+  s.push_back('"');
+}
+
+void ObjetJson::cle(std::string_view nom) {
+  if (texte_.size() > 1) texte_.push_back(',');
+  ajouter_chaine_json(texte_, nom);
+  texte_.push_back(':');
+}
+
+ObjetJson& ObjetJson::chaine(std::string_view nom, std::string_view valeur) {
+  cle(nom);
+  ajouter_chaine_json(texte_, valeur);
+  return *this;
+}
+
+ObjetJson& ObjetJson::entier(std::string_view nom, std::int64_t valeur) {
+  cle(nom);
+  texte_ += std::to_string(valeur);
+  return *this;
+}
+
+ObjetJson& ObjetJson::booleen(std::string_view nom, bool valeur) {
+  cle(nom);
+  texte_ += valeur ? "true" : "false";
+  return *this;
+}
+
+ObjetJson& ObjetJson::brut(std::string_view nom, std::string_view json) {
+  cle(nom);
+  texte_ += json;
+  return *this;
+}
+
+std::string ObjetJson::fin() {
+  texte_.push_back('}');
+  return std::move(texte_);
+}
+
+}  // namespace vxg::relais

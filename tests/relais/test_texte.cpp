@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "relais/texte.hpp"
+#include "url/utf8.hpp"
+
+namespace vxg::relais {
+namespace {
+
+TEST(Texte, RemplacementUtf8CommeLAnalyseurDAdresses) {
+  const std::string cas[] = {"", "abc", "é", "\xC3", "\xFF", "a\xE2\x82", "\xED\xA0\x80", "\xF0\x9F\x98\x80",
+                             "\xF4\x90\x80\x80", "\xE0\x80\xAF", "\xC0\xAF", "x\xF0\x9F\x98"};
+  for (const auto& c : cas) EXPECT_EQ(utf8_remplace(c), url::utf8_valide(c)) << c;
+  std::mt19937 hasard(99);
+  for (int i = 0; i < 2000; ++i) {
+    std::string s(1 + hasard() % 12, '\0');
+    for (char& c : s) c = static_cast<char>(hasard() % 2 ? 0x80 + hasard() % 0x80 : hasard() % 0x100);
+    ASSERT_EQ(utf8_remplace(s), url::utf8_valide(s));
+    EXPECT_EQ(utf8_valide(s), url::utf8_valide(s) == s);
+  }
+}
+
+TEST(Texte, MotsRognerCaracteres) {
+  using V = std::vector<std::string_view>;
+  EXPECT_EQ(mots("  GET \t /x\u00a0HTTP/1.1  "), (V{"GET", "/x", "HTTP/1.1"}));
+  EXPECT_EQ(mots(""), V{});
+  EXPECT_EQ(rogner("\u3000 é \n"), "é");
+  EXPECT_EQ(premiers_caracteres("aéb😀c", 4), "aéb😀");
+  EXPECT_EQ(premiers_caracteres("ab", 5), "ab");
+  EXPECT_EQ(encoder_non_reserves("a b/é~"), "a%20b%2F%C3%A9~");
+}
+
+}  // namespace
+}  // namespace vxg::relais
