@@ -43,6 +43,7 @@ service=${VXG_SERVICE_DEMO:-$build/outils/service-demo/service-demo}
 if [[ -x "$service" ]]; then
   "$service" --donnees "$tmp/service" --silencieux >"$captures/service-demo.log" 2>&1 &
   pids+=($!)
+  for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null && break; sleep 0.1; done
   export VXG_SERVICE=1
 else
   echo "fenetre: no service-demo in $build: the window runs without its service"
