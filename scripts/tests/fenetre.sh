@@ -39,13 +39,12 @@ for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
 [[ -s "$tmp/display" ]] || { echo "fenetre: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
 
+# The stand-in service is started by the suite itself (it needs it with different settings).
 service=${VXG_SERVICE_DEMO:-$build/outils/service-demo/service-demo}
 if [[ -x "$service" ]]; then
-  "$service" --donnees "$tmp/service" --silencieux >"$captures/service-demo.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do (exec 3<>/dev/tcp/127.0.0.1/8443) 2>/dev/null && break; sleep 0.1; done
-  export VXG_SERVICE=1
+  export VXG_SERVICE_DEMO="$service" VXG_DEPLOIEMENT_LOCAL="$racine/build/deploiement-local"
 else
+  unset VXG_SERVICE_DEMO
   echo "fenetre: no service-demo in $build: the window runs without its service"
 fi
 

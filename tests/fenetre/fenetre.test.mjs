@@ -35,11 +35,31 @@ fs.mkdirSync(dossierOutils, { recursive: true });
 fs.writeFileSync(path.join(dossierOutils, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${ouvertures}'\n`, { mode: 0o755 });
 const lireOuvertures = () => (fs.existsSync(ouvertures) ? fs.readFileSync(ouvertures, 'utf8').split('\n').filter(Boolean) : []);
 
+// The stand-in service on the deployment's origin (https://127.0.0.1:8443).
+const serviceDemo = process.env.VXG_SERVICE_DEMO;
+let service = null;
+async function demarrerService(...options) {
+  await arreterService();
+  const journal = fs.openSync(path.join(captures, 'service-demo.log'), 'a');
+  service = spawn(serviceDemo, ['--donnees', path.join(tmp, 'service'), '--silencieux', ...options],
+    { stdio: ['ignore', journal, journal] });
+  await jusqua('service-demo', async () => {
+    try { return (await fetch('https://127.0.0.1:8443/')).status > 0; } catch (e) { return e.cause?.code !== 'ECONNREFUSED'; }
+  });
+}
+async function arreterService() {
+  if (!service) return;
+  const fini = new Promise((r) => service.once('exit', r));
+  service.kill();
+  await fini;
+  service = null;
+}
+
 let portSuivant = 4450;
 const pilotes = [];
 
 // One WebKitWebDriver per window; it starts the program itself, with its own home folder.
-async function ouvrirFenetre(nom) {
+async function ouvrirFenetre(nom, programme = binaire) {
   const port = portSuivant++;
   const maison = path.join(tmp, nom);
   fs.mkdirSync(maison, { recursive: true });
@@ -53,7 +73,7 @@ async function ouvrirFenetre(nom) {
   await jusqua('WebKitWebDriver', async () => {
     try { return (await fetch(`${url}/status`)).ok; } catch { return false; }
   });
-  const options = new Capabilities({ 'webkitgtk:browserOptions': { binary: binaire, args: ['--automation'] } });
+  const options = new Capabilities({ 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } });
   const session = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), options);
   await session.manage().setTimeouts({ script: 20000 });
   await jusqua('front end affiché', () => session.executeScript(
@@ -98,9 +118,12 @@ function vivant(pid) {
 
 describe('la fenêtre du programme', () => {
   let fenetre;
-  before(async () => { fenetre = await ouvrirFenetre('premiere'); });
+  before(async () => {
+    if (serviceDemo) await demarrerService();
+    fenetre = await ouvrirFenetre('premiere');
+  });
   after(async () => {
-    for (const p of pilotes) p.kill();
+    for (const p of pilotes.splice(0)) p.kill();
   });
 
   test("s'ouvre sur le front end, 1320 × 840, centrée, sans décorations", async () => {
@@ -137,7 +160,7 @@ describe('la fenêtre du programme', () => {
     assert.deepEqual(jeu, { ok: false, erreur: 'Jeu inconnu', type: 'string' });
     // An asynchronous command settles from the pool, with the service's answer when it runs.
     const cat = await appeler(fenetre, 'catalogue', {});
-    if (process.env.VXG_SERVICE) {
+    if (serviceDemo) {
       assert.equal(cat.ok, true, JSON.stringify(cat));
       assert.ok(Array.isArray(cat.valeur));
     } else {
@@ -256,7 +279,7 @@ describe('la fenêtre du programme', () => {
     const r = await fenetre.executeAsyncScript(`
       const fini = arguments[arguments.length - 1];
       window.__VXG__.miseAJour.verifier().then((v) => fini({ ok: true, v }), (e) => fini({ ok: false, e, type: typeof e }));`);
-    if (process.env.VXG_SERVICE) {
+    if (serviceDemo) {
       // The stand-in service announces the running version: nothing to offer.
       assert.deepEqual(r, { ok: true, v: null });
     } else {
@@ -329,6 +352,66 @@ describe('la fenêtre du programme', () => {
       }, 30000);
       await attendre(2000);
       capture('apres-redemarrage');
+    } finally {
+      try { process.kill(pid); } catch {}
+    }
+  });
+});
+
+const cleLocale = process.env.VXG_DEPLOIEMENT_LOCAL && path.join(process.env.VXG_DEPLOIEMENT_LOCAL, 'minisign.key');
+const sansMiseAJour = !(serviceDemo && cleLocale && fs.existsSync(cleLocale)) && 'no stand-in service or local signing key';
+
+describe('la mise à jour du programme par lui-même', { skip: sansMiseAJour }, () => {
+  // A copy of the program is updated, never the build's own file.
+  const dossierProgramme = path.join(tmp, 'programme');
+  const copie = path.join(dossierProgramme, 'vexora-games');
+  const archives = path.join(tmp, 'archives');
+  const nouveau = path.join(archives, 'vexora-games_0.2.0_amd64.AppImage');
+  let fenetre;
+
+  before(async () => {
+    fs.mkdirSync(dossierProgramme, { recursive: true });
+    fs.mkdirSync(archives, { recursive: true });
+    fs.copyFileSync(binaire, copie);
+    fs.chmodSync(copie, 0o755);
+    // The "new version": the same program with bytes appended, which an ELF file runs with.
+    fs.writeFileSync(nouveau, Buffer.concat([fs.readFileSync(binaire), Buffer.from('\nvexora-games 0.2.0\n')]));
+    execFileSync('minisign', ['-S', '-s', cleLocale, '-m', nouveau, '-x', `${nouveau}.sig`], { stdio: 'ignore' });
+    await demarrerService('--mise-a-jour', '0.2.0', '--archives', archives);
+    fenetre = await ouvrirFenetre('mise-a-jour', copie);
+    await fenetre.manage().setTimeouts({ script: 120000 });
+  });
+  after(async () => {
+    for (const p of pilotes.splice(0)) p.kill();
+    await arreterService();
+  });
+
+  test('vérifier, installer avec la progression, redémarrer sur le nouveau programme', async () => {
+    const offre = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      window.__VXG__.miseAJour.verifier().then((v) => fini({ ok: true, v }), (e) => fini({ ok: false, e }));`);
+    assert.deepEqual(offre, { ok: true, v: { version: '0.2.0', notes: 'Version 0.2.0 de Vexora Games.', date: '2025-01-01T00:00:00Z' } });
+
+    const installation = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      const etapes = [];
+      window.__VXG__.miseAJour.installer((recu, total) => etapes.push([recu, total]))
+        .then(() => fini({ ok: true, etapes }), (e) => fini({ ok: false, e, etapes }));`);
+    assert.equal(installation.ok, true, JSON.stringify(installation).slice(0, 400));
+    const taille = fs.statSync(nouveau).size;
+    assert.deepEqual(installation.etapes.at(-1), [taille, taille]);
+    assert.ok(fs.readFileSync(copie).equals(fs.readFileSync(nouveau)), 'the program file is the new one');
+    assert.equal(fs.statSync(copie).mode & 0o777, 0o755);
+    assert.deepEqual(fs.readdirSync(dossierProgramme), ['vexora-games']);
+
+    const avant = idsFenetres()[0];
+    const pid = pidFenetre(avant);
+    await fenetre.executeScript('window.__VXG__.processus.redemarrer(); return null;').catch(() => {});
+    try {
+      await jusqua('fenêtre du nouveau programme', () => { const id = idsFenetres()[0]; return id && id !== avant; }, 30000);
+      assert.equal(fs.readlinkSync(`/proc/${pid}/exe`), copie);
+      await attendre(2000);
+      capture('apres-mise-a-jour');
     } finally {
       try { process.kill(pid); } catch {}
     }
