@@ -12,6 +12,10 @@ manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
 done
+# Node.js: the machine's own when it has one (Debian's npm conflicts with a Node.js that ships npm).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  manquants+=(nodejs npm)
+fi
 if ((${#manquants[@]})); then
   echo "Installing: ${manquants[*]}"
   $sudo apt-get update -q
