@@ -334,6 +334,51 @@ describe('la fenêtre du programme', () => {
     assert.deepEqual(r, { ok: true, v: [null, null, null] });
   });
 
+  test("un appui dans la zone de glissement de la barre de titre déplace la fenêtre", async () => {
+    const geometrie = () => {
+      const m = fenetresX().match(/"Vexora Games": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
+      return m && m.slice(1).map(Number);
+    };
+    const [, , x, y] = geometrie();
+    // A point of the title bar that belongs to the drag region and to no control.
+    const point = await fenetre.executeScript(`
+      for (let px = 20; px < innerWidth; px += 10) {
+        const e = document.elementFromPoint(px, 26);
+        if (e && e.closest('[data-vxg-drag-region]') && !e.closest('button, a, input, select, textarea, [data-vxg-no-drag]'))
+          return { x: px, y: 26 };
+      }
+      return null;`);
+    assert.ok(point, 'the title bar has a drag region');
+    const px = x + point.x, py = y + point.y;
+    // The real pointer, through the X server: the press reaches GTK, then the page, which asks
+    // the shell for the move while the button is still down.
+    execFileSync('xdotool', ['mousemove', String(px), String(py), 'mousedown', '1']);
+    await attendre(700);
+    execFileSync('xdotool', ['mousemove', String(px + 60), String(py + 30)]);
+    await attendre(200);
+    execFileSync('xdotool', ['mousemove', String(px + 150), String(py + 70)]);
+    await attendre(300);
+    execFileSync('xdotool', ['mouseup', '1']);
+    await jusqua('fenêtre déplacée', () => {
+      const g = geometrie();
+      return g && g[2] === x + 150 && g[3] === y + 70;
+    }, 5000);
+    // A press on a window button does not move it.
+    const bouton = await fenetre.executeScript(`
+      const b = document.querySelector('[data-vxg-drag-region] button');
+      if (!b) return null;
+      const r = b.getBoundingClientRect();
+      return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };`);
+    if (bouton) {
+      const [, , x2, y2] = geometrie();
+      execFileSync('xdotool', ['mousemove', String(x2 + bouton.x), String(y2 + bouton.y), 'mousedown', '1']);
+      await attendre(700);
+      execFileSync('xdotool', ['mousemove', String(x2 + bouton.x + 80), String(y2 + bouton.y + 40), 'mouseup', '1']);
+      await attendre(500);
+      assert.deepEqual(geometrie().slice(2), [x2, y2]);
+    }
+  });
+
   test('redémarrer relance le même programme, qui reprend le port de son relais', async () => {
     const idFenetre = () => idsFenetres()[0];
     const avant = idFenetre();
