@@ -142,6 +142,17 @@ describe('la fenêtre du programme', () => {
     capture('fenetre-principale');
   });
 
+  test("le schéma de l'application sert le front end, et 404 pour ce qu'il n'a pas", async () => {
+    const r = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      const module = document.querySelector('script[type=module]').getAttribute('src');
+      Promise.all(['/', '/index.html', module, '/nulle-part.js'].map((u) =>
+        fetch(u).then(async (r) => [r.status, r.headers.get('content-type'), (await r.text()).length > 0])))
+        .then(fini, (e) => fini(String(e)));`);
+    assert.deepEqual(r, [[200, 'text/html', true], [200, 'text/html', true], [200, 'text/javascript', true],
+      [404, 'text/plain', true]]);
+  });
+
   test('une commande fait l\'aller-retour, résultat et erreur nue', async () => {
     const etat = await appeler(fenetre, 'relais_etat', {});
     assert.equal(etat.ok, true);
