@@ -4,7 +4,8 @@
 set -euo pipefail
 build=$(cd "${1:?usage: demarrage.sh BUILD_DIR}" && pwd)
 # The relay's port is fixed: as root, a loopback of our own.
-if [[ -z "${VXG_BANC_ISOLE:-}" && $(id -u) -eq 0 ]] && command -v unshare >/dev/null; then
+if [[ -z "${VXG_BANC_ISOLE:-}" && $(id -u) -eq 0 ]] && command -v ip >/dev/null &&
+   unshare --net true 2>/dev/null; then
   exec env VXG_BANC_ISOLE=1 unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
 fi
 tmp=$(mktemp -d)

@@ -16,7 +16,8 @@ fi
 
 # The relay's port and the service's port are fixed by the product: as root, the suite gets a
 # loopback of its own so that nothing else on the machine can hold them.
-if [[ -z "${VXG_FENETRE_ISOLEE:-}" && $(id -u) -eq 0 ]] && command -v unshare >/dev/null && command -v ip >/dev/null; then
+if [[ -z "${VXG_FENETRE_ISOLEE:-}" && $(id -u) -eq 0 ]] && command -v ip >/dev/null &&
+   unshare --net true 2>/dev/null; then
   exec env VXG_FENETRE_ISOLEE=1 unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
 fi
 

@@ -36,7 +36,7 @@ std::expected<Message, std::string> lire_message(const json& brut, std::string_v
   if (!brut.is_object()) return std::unexpected(std::string("message illisible"));
   auto c = brut.find("cle");
   if (c == brut.end() || !c->is_string() || !cle_egale(c->get_ref<const std::string&>(), cle))
-    return std::unexpected(std::string("appel refusé : seule la page de l'application peut appeler le programme"));
+    return std::unexpected(std::string(texte_appel_refuse));
   auto id = brut.find("id");
   auto type = brut.find("type");
   if (id == brut.end() || !id->is_number_integer()) return std::unexpected(std::string("message sans identifiant"));

@@ -29,6 +29,10 @@ struct Message {
   std::string texte;               // the URL to open, the folder to reveal
 };
 
+// What a message from anywhere but the application's own top-level document gets.
+inline constexpr const char* texte_appel_refuse =
+    "appel refusé : seule la page de l'application peut appeler le programme";
+
 // A fresh random key for this run; only the application's own top-level document learns it.
 std::string nouvelle_cle();
 

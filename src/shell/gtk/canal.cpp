@@ -47,10 +47,9 @@ gboolean sur_message(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMe
   g_free(texte);
   // Only our own top-level document knows the key; a framed page of another origin never does.
   auto m = lire_message(message, c.cle);
-  auto o = c.vue != nullptr ? origine(webkit_web_view_get_uri(c.vue) ? webkit_web_view_get_uri(c.vue) : "")
-                            : std::nullopt;
-  if (m && (!o || *o != origine_application))
-    m = std::unexpected(std::string("appel refusé : seule la page de l'application peut appeler le programme"));
+  const char* adresse = c.vue != nullptr ? webkit_web_view_get_uri(c.vue) : nullptr;
+  auto o = origine(adresse != nullptr ? adresse : "");
+  if (m && (!o || *o != origine_application)) m = std::unexpected(std::string(texte_appel_refuse));
   if (!m) {
     reponse->envoyer(reponse_erreur(m.error()));
     return TRUE;
