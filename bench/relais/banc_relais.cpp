@@ -3,7 +3,9 @@
 // game's catalogue port. Usage: banc-relais PORT_RELAIS PORT_KESTRAD [THREADS]
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
+#include <asio/executor_work_guard.hpp>
 #include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -29,18 +31,31 @@ int main(int argc, char** argv) {
                          std::cout << "evenement " << nom << ' ' << donnees << '\n' << std::flush;
                        }};
   auto etat = std::make_shared<vxg::EtatRelais>();
-  asio::io_context io;
-  auto relais = vxg::relais::demarrer_relais(io.get_executor(), app, etat,
-                                             static_cast<std::uint16_t>(std::atoi(argv[1])), catalogue);
+  // As the program: one event loop per thread, connections spread over them.
+  const int nombre = argc == 4 ? std::atoi(argv[3]) : 2;
+  std::vector<std::unique_ptr<asio::io_context>> boucles;
+  std::vector<asio::any_io_executor> executeurs;
+  for (int i = 0; i < nombre; ++i) {
+    boucles.push_back(std::make_unique<asio::io_context>(1));
+    executeurs.push_back(boucles.back()->get_executor());
+  }
+  auto relais = vxg::relais::demarrer_relais(executeurs, app, etat, static_cast<std::uint16_t>(std::atoi(argv[1])),
+                                             catalogue);
   if (!relais) {
     std::cerr << relais.error() << '\n';
     return 1;
   }
-  asio::signal_set signaux(io, SIGINT, SIGTERM);
-  signaux.async_wait([&io](const asio::error_code&, int) { io.stop(); });
+  asio::signal_set signaux(*boucles.front(), SIGINT, SIGTERM);
+  signaux.async_wait([&boucles](const asio::error_code&, int) {
+    for (auto& b : boucles) b->stop();
+  });
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> gardes;
+  for (auto& b : boucles) gardes.emplace_back(b->get_executor());
   std::vector<std::thread> fils;
-  const int nombre = argc == 4 ? std::atoi(argv[3]) : 2;  // the program runs two
-  for (int i = 0; i < nombre; ++i) fils.emplace_back([&io] { io.run(); });
+  for (auto& b : boucles) fils.emplace_back([&b] { b->run(); });
   for (auto& f : fils) f.join();
+  // The listening loop goes first: its pending accept holds a socket of another loop.
+  relais->reset();
+  boucles.front().reset();
   return 0;
 }

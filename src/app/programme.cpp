@@ -14,13 +14,13 @@ namespace vxg {
 
 Programme::Programme(std::unique_ptr<Plateforme> plateforme, Config config, Emetteur emettre)
     : plateforme_(std::move(plateforme)), app_{*plateforme_, std::move(config), std::move(emettre)} {
-  garde_io_.emplace(io_.get_executor());
-  for (int i = 0; i < 2; ++i) {
-    fils_io_.emplace_back([this] {
+  for (asio::io_context* boucle : {&io_ecoute_, &io_connexions_}) {
+    gardes_io_.emplace_back(boucle->get_executor());
+    fils_io_.emplace_back([&io = *boucle] {
       // A handler that throws must not end the relay's thread; every task catches its own.
       while (true) {
         try {
-          io_.run();
+          io.run();
           return;
         } catch (...) {
         }
@@ -30,14 +30,15 @@ Programme::Programme(std::unique_ptr<Plateforme> plateforme, Config config, Emet
 }
 
 Programme::~Programme() {
-  garde_io_.reset();
-  io_.stop();
+  gardes_io_.clear();
+  io_ecoute_.stop();
+  io_connexions_.stop();
   for (auto& f : fils_io_) f.join();
   pool_.join();
 }
 
 void Programme::demarrer_relais(std::uint16_t port) {
-  auto relais = relais::demarrer_relais(io_.get_executor(), app_, partage_.relais, port);
+  auto relais = relais::demarrer_relais({io_ecoute_.get_executor(), io_connexions_.get_executor()}, app_, partage_.relais, port);
   if (relais) relais_ = std::move(*relais);
 }
 

@@ -8,7 +8,6 @@
 #include <expected>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +36,7 @@ public:
   Contexte contexte() { return {app_, etat_, partage_}; }
   Planificateur planificateur();
   asio::thread_pool& pool() { return pool_; }
-  asio::io_context& io() { return io_; }
+  asio::io_context& io() { return io_ecoute_; }
 
   // Starts the relay on 127.0.0.1:port with its accept loop on the relay's threads. When it
   // cannot listen, the reason is in EtatRelais.erreur and the program carries on without it.
@@ -51,9 +50,12 @@ private:
   Etat etat_;
   Partage partage_;
   asio::thread_pool pool_{4};
-  // The relay's event loop: its accept loop and one coroutine per connection.
-  asio::io_context io_;
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> garde_io_;
+  // The relay's event loops, one thread each: the accept loop on the second, connections spread
+  // over both, each connection staying on one thread from its accept to its close. The second
+  // is destroyed first: its pending accept holds a socket of the first.
+  asio::io_context io_connexions_{1};
+  asio::io_context io_ecoute_{1};
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> gardes_io_;
   std::vector<std::thread> fils_io_;
   std::shared_ptr<relais::Relais> relais_;
 };

@@ -152,11 +152,12 @@ std::string message_port_occupe(std::uint16_t port, const std::string& raison_sy
          "). Vexora Games est peut-être déjà ouvert.";
 }
 
-std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(asio::any_io_executor executeur,
+std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<asio::any_io_executor> executeurs,
                                                                    const Application& app,
                                                                    std::shared_ptr<EtatRelais> etat,
                                                                    std::uint16_t port, const Catalogue& catalogue) {
-  tcp::acceptor accepteur(asio::make_strand(executeur));
+  if (executeurs.empty()) return std::unexpected(std::string("relais : aucun fil d'exécution"));
+  tcp::acceptor accepteur(asio::make_strand(executeurs.front()));
   asio::error_code erreur;
   const tcp::endpoint adresse(asio::ip::address_v4::loopback(), port);
   accepteur.open(adresse.protocol(), erreur);
@@ -170,7 +171,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(asio::any_io_
   if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
   auto contexte = std::make_shared<ContexteRelais>(
       ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel, description_relais(catalogue, port_reel)});
-  return std::shared_ptr<Relais>(new Relais(executeur, std::move(accepteur), std::move(contexte)));
+  return std::shared_ptr<Relais>(new Relais(std::move(executeurs), std::move(accepteur), std::move(contexte)));
 }
 
 asio::awaitable<void> Relais::servir() {
@@ -180,7 +181,8 @@ asio::awaitable<void> Relais::servir() {
     // A connection's steps follow one another (one coroutine); only its deadline timer may run
     // beside it, and SocketBorne locks what they share. Connections never wait for each other.
     tcp::endpoint pair;
-    auto [erreur, socket] = co_await accepteur_.async_accept(base_, pair, sans_exception);
+    auto& cible = executeurs_[suivant_++ % executeurs_.size()];
+    auto [erreur, socket] = co_await accepteur_.async_accept(cible, pair, sans_exception);
     if (erreur == asio::error::operation_aborted || !accepteur_.is_open()) break;
     if (erreur) {
       // Out of descriptors, typically: give the running connections a moment to end.
@@ -221,7 +223,14 @@ std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
                                                                     std::uint16_t port, const Catalogue& catalogue) {
-  auto relais = Relais::ouvrir(executeur, app, etat, port, catalogue);
+  return demarrer_relais(std::vector<asio::any_io_executor>{std::move(executeur)}, app, std::move(etat), port, catalogue);
+}
+
+std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(std::vector<asio::any_io_executor> executeurs,
+                                                                    const Application& app,
+                                                                    std::shared_ptr<EtatRelais> etat,
+                                                                    std::uint16_t port, const Catalogue& catalogue) {
+  auto relais = Relais::ouvrir(std::move(executeurs), app, etat, port, catalogue);
   if (!relais) {
     (void)etat->erreur.avec([&](std::optional<std::string>& e) { e = relais.error(); });
     return relais;

@@ -9,6 +9,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/catalogue.hpp"
 #include "etat/application.hpp"
@@ -42,8 +43,9 @@ struct ContexteRelais {
 class Relais : public std::enable_shared_from_this<Relais> {
 public:
   // Binds and listens on 127.0.0.1:port (0 picks a free port); the message of message_port_occupe
-  // when it cannot. Nothing is written to the state here.
-  static std::expected<std::shared_ptr<Relais>, std::string> ouvrir(asio::any_io_executor executeur,
+  // when it cannot. Nothing is written to the state here. The listener runs on the first
+  // executor; connections are spread over all of them in turn, each staying on its own.
+  static std::expected<std::shared_ptr<Relais>, std::string> ouvrir(std::vector<asio::any_io_executor> executeurs,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
                                                                     std::uint16_t port,
@@ -60,17 +62,27 @@ public:
   void fermer();
 
 private:
-  Relais(asio::any_io_executor base, asio::ip::tcp::acceptor accepteur, std::shared_ptr<ContexteRelais> contexte)
-      : base_(std::move(base)), accepteur_(std::move(accepteur)), contexte_(std::move(contexte)) {}
+  Relais(std::vector<asio::any_io_executor> executeurs, asio::ip::tcp::acceptor accepteur,
+         std::shared_ptr<ContexteRelais> contexte)
+      : executeurs_(std::move(executeurs)), accepteur_(std::move(accepteur)), contexte_(std::move(contexte)) {}
 
-  asio::any_io_executor base_;  // where the connections run
+  std::vector<asio::any_io_executor> executeurs_;  // where the connections run
+  std::size_t suivant_ = 0;
   asio::ip::tcp::acceptor accepteur_;
   std::shared_ptr<ContexteRelais> contexte_;
 };
 
-// Opens the relay and runs its accept loop as a detached task on `executeur`. When it cannot
-// listen, the message goes into EtatRelais.erreur and the rest of the program carries on.
-// Returns the relay (to know its port, or to close it), or the message.
+// Opens the relay and runs its accept loop as a detached task. When it cannot listen, the message
+// goes into EtatRelais.erreur and the rest of the program carries on. Returns the relay (to know
+// its port, or to close it), or the message.
+//
+// Best with one executor per thread (an io_context run by one thread each): a connection then
+// never changes threads between its steps, which saves a thread wake-up at almost every step.
+std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(std::vector<asio::any_io_executor> executeurs,
+                                                                    const Application& app,
+                                                                    std::shared_ptr<EtatRelais> etat,
+                                                                    std::uint16_t port = port_relais,
+                                                                    const Catalogue& catalogue = vxg::catalogue());
 std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io_executor executeur,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,

@@ -85,13 +85,16 @@ std::vector<std::pair<std::string, std::string>> Evenements::liste() const {
 }
 
 BoucleIo::BoucleIo() {
-  garde_.emplace(io_.get_executor());
-  for (int i = 0; i < 2; ++i) fils_.emplace_back([this] { io_.run(); });
+  for (asio::io_context* io : {&ecoute_, &connexions_}) {
+    gardes_.emplace_back(io->get_executor());
+    fils_.emplace_back([io] { io->run(); });
+  }
 }
 
 BoucleIo::~BoucleIo() {
-  garde_.reset();
-  io_.stop();
+  gardes_.clear();
+  ecoute_.stop();
+  connexions_.stop();
   for (auto& f : fils_) f.join();
 }
 

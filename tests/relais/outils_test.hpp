@@ -57,16 +57,18 @@ private:
   std::vector<std::pair<std::string, std::string>> liste_;
 };
 
-// An io_context run by two threads, like the program's relay loop.
+// Two event loops of one thread each, like the program's relay loops.
 class BoucleIo {
 public:
   BoucleIo();
   ~BoucleIo();
-  asio::io_context& io() { return io_; }
+  asio::io_context& io() { return ecoute_; }
+  std::vector<asio::any_io_executor> executeurs() { return {ecoute_.get_executor(), connexions_.get_executor()}; }
 
 private:
-  asio::io_context io_;
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> garde_;
+  asio::io_context connexions_{1};
+  asio::io_context ecoute_{1};  // destroyed first: its pending accept holds a socket of the other
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> gardes_;
   std::vector<std::thread> fils_;
 };
 

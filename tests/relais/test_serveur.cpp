@@ -52,7 +52,7 @@ struct Relais_ : ::testing::Test {
   std::shared_ptr<Relais> relais;
 
   void SetUp() override {
-    auto r = demarrer_relais(boucle.io().get_executor(), app, p.relais, 0, cat);
+    auto r = demarrer_relais(boucle.executeurs(), app, p.relais, 0, cat);
     ASSERT_TRUE(r) << r.error();
     relais = *r;
   }
@@ -283,6 +283,36 @@ TEST_F(Relais_, AppelsSimultanesIndependants) {
   }
   EXPECT_EQ(status_de(lente.get().reponse), 502);
   EXPECT_EQ(vxg::relais_etat(p)["journal"].size(), 21u);
+}
+
+// The relay also runs on one event loop shared by several threads (its timer handlers may then
+// run beside the connection's own steps).
+TEST(Relais, UneBoucleADeuxFils) {
+  test::JeuFactice jeu{[](const httplib::Request&, httplib::Response& r) { r.set_content("ok", "text/plain"); }};
+  const auto cat = test::catalogue_avec_ports({{"kestrad", jeu.port()}});
+  test::PlateformeVide plateforme;
+  test::Evenements evenements;
+  Application app{plateforme, Config{}, evenements.emetteur()};
+  auto etat = std::make_shared<EtatRelais>();
+  asio::io_context io;
+  auto garde = asio::make_work_guard(io);
+  std::thread a([&] { io.run(); }), b([&] { io.run(); });
+  auto r = demarrer_relais(io.get_executor(), app, etat, 0, cat);
+  ASSERT_TRUE(r);
+  std::vector<std::future<test::Echange>> appels;
+  for (int i = 0; i < 40; ++i)
+    appels.push_back(std::async(std::launch::async, [&] {
+      return echanger((*r)->port(), "GET /kestrad/roue HTTP/1.1\r\n\r\n");
+    }));
+  for (auto& f : appels) EXPECT_EQ(status_de(f.get().reponse), 200);
+  auto lent = echanger((*r)->port(), "GET /kestrad/roue HTTP/1.1\r\n");
+  EXPECT_EQ(status_de(lent.reponse), 400);
+  EXPECT_EQ(evenements.liste().size(), 40u);
+  (*r)->fermer();
+  garde.reset();
+  io.stop();
+  a.join();
+  b.join();
 }
 
 TEST(Relais, PortDejaPrisMessageFrancais) {
