@@ -49,8 +49,13 @@ WebKitWebContext* creer_contexte(Coquille& c) {
   return contexte;
 }
 
-// A crashed page process is started again on the home page rather than leaving an empty window.
+// A crashed page process is started again on the home page rather than leaving an empty window;
+// a page that brings its process down again at once is left alone, not reloaded in a loop.
 void sur_fin_processus_web(WebKitWebView* vue, WebKitWebProcessTerminationReason, gpointer) {
+  static gint64 dernier = 0;
+  const gint64 maintenant = g_get_monotonic_time();
+  if (dernier != 0 && maintenant - dernier < 10 * G_USEC_PER_SEC) return;
+  dernier = maintenant;
   webkit_web_view_load_uri(vue, std::string(page_accueil).c_str());
 }
 
