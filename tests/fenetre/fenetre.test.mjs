@@ -90,6 +90,21 @@ function appeler(session, nom, args) {
       (erreur) => fini({ ok: false, erreur, type: typeof erreur }));`, nom, args);
 }
 
+// How many pixels of the front end's rose (#ff2d6b) a rectangle of the screen shows.
+function pixelsRoses(x, y, largeur, hauteur) {
+  const octets = execFileSync('bash', ['-c',
+    `xwd -root -silent | /usr/bin/convert xwd:- -crop ${largeur}x${hauteur}+${x}+${y} -depth 8 rgb:-`],
+    { maxBuffer: 64 * 1024 * 1024 });
+  let n = 0;
+  for (let i = 0; i + 2 < octets.length; i += 3) {
+    if (Math.abs(octets[i] - 0xff) <= 10 && Math.abs(octets[i + 1] - 0x2d) <= 10 && Math.abs(octets[i + 2] - 0x6b) <= 10) n++;
+  }
+  return n;
+}
+
+// The front end drew its title bar in the window whose top-left corner is (x, y).
+const frontAffiche = (x, y) => pixelsRoses(x, y, 1320, 52) >= 12;
+
 function capture(nom) {
   const fichier = path.join(captures, `${nom}.png`);
   execFileSync('bash', ['-c', `xwd -root -silent | /usr/bin/convert xwd:- png:'${fichier}'`]);
@@ -105,6 +120,11 @@ function fenetresX() {
   }
 }
 
+// Width, height, x and y of the (first) program window.
+function geometrieFenetre() {
+  const m = fenetresX().match(/"Vexora Games": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
+  return m && m.slice(1).map(Number);
+}
 const idsFenetres = () => [...fenetresX().matchAll(/(0x[0-9a-f]+) "Vexora Games"/g)].map((m) => m[1]);
 const pidFenetre = (id) => Number(execFileSync('xprop', ['-id', id, '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]);
 // Running, as opposed to gone or a zombie its parent has not reaped yet.
@@ -346,10 +366,7 @@ describe('la fenêtre du programme', () => {
   });
 
   test("un appui dans la zone de glissement de la barre de titre déplace la fenêtre", async () => {
-    const geometrie = () => {
-      const m = fenetresX().match(/"Vexora Games": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
-      return m && m.slice(1).map(Number);
-    };
+    const geometrie = geometrieFenetre;
     const [, , x, y] = geometrie();
     // A point of the title bar that belongs to the drag region and to no control.
     const point = await fenetre.executeScript(`
@@ -406,7 +423,7 @@ describe('la fenêtre du programme', () => {
       await jusqua('relais relancé', async () => {
         try { return (await fetch('http://127.0.0.1:7480/inconnu/route')).status > 0; } catch { return false; }
       }, 30000);
-      await attendre(2000);
+      await jusqua('front end du programme relancé', () => { const g = geometrieFenetre(); return g && frontAffiche(g[2], g[3]); }, 30000);
       capture('apres-redemarrage');
     } finally {
       try { process.kill(pid); } catch {}
@@ -466,7 +483,7 @@ describe('la mise à jour du programme par lui-même', { skip: sansMiseAJour }, 
     try {
       await jusqua('fenêtre du nouveau programme', () => { const id = idsFenetres()[0]; return id && id !== avant; }, 30000);
       assert.equal(fs.readlinkSync(`/proc/${pid}/exe`), copie);
-      await attendre(2000);
+      await jusqua('front end du nouveau programme', () => { const g = geometrieFenetre(); return g && frontAffiche(g[2], g[3]); }, 30000);
       capture('apres-mise-a-jour');
     } finally {
       try { process.kill(pid); } catch {}
