@@ -54,8 +54,5 @@ int main(int argc, char** argv) {
   std::vector<std::thread> fils;
   for (auto& b : boucles) fils.emplace_back([&b] { b->run(); });
   for (auto& f : fils) f.join();
-  // The listening loop goes first: its pending accept holds a socket of another loop.
-  relais->reset();
-  boucles.front().reset();
   return 0;
 }

@@ -50,9 +50,7 @@ private:
   Etat etat_;
   Partage partage_;
   asio::thread_pool pool_{4};
-  // The relay's event loops, one thread each: the accept loop on the second, connections spread
-  // over both, each connection staying on one thread from its accept to its close. The second
-  // is destroyed first: its pending accept holds a socket of the first.
+  // The relay's event loops, one thread each, each accepting and serving its own connections.
   asio::io_context io_connexions_{1};
   asio::io_context io_ecoute_{1};
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> gardes_io_;

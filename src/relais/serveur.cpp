@@ -1,6 +1,9 @@
 #include "relais/serveur.hpp"
 
+#include <unistd.h>
+
 #include <asio/co_spawn.hpp>
+#include <cerrno>
 #include <asio/ip/address_v4.hpp>
 #include <asio/post.hpp>
 #include <asio/socket_base.hpp>
@@ -143,8 +146,6 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
   co_await repondre(socket, issue.ok ? 200 : 502, corps);
 }
 
-asio::awaitable<void> boucle(std::shared_ptr<Relais> relais) { co_await relais->servir(); }
-
 }  // namespace
 
 std::string message_port_occupe(std::uint16_t port, const std::string& raison_systeme) {
@@ -157,33 +158,47 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
                                                                    std::shared_ptr<EtatRelais> etat,
                                                                    std::uint16_t port, const Catalogue& catalogue) {
   if (executeurs.empty()) return std::unexpected(std::string("relais : aucun fil d'exécution"));
-  tcp::acceptor accepteur(asio::make_strand(executeurs.front()));
+  std::vector<std::shared_ptr<Ecoute>> ecoutes;
+  for (const auto& ex : executeurs)
+    ecoutes.push_back(std::make_shared<Ecoute>(Ecoute{ex, tcp::acceptor(asio::make_strand(ex))}));
+  tcp::acceptor& premier = ecoutes.front()->accepteur;
   asio::error_code erreur;
   const tcp::endpoint adresse(asio::ip::address_v4::loopback(), port);
-  accepteur.open(adresse.protocol(), erreur);
+  premier.open(adresse.protocol(), erreur);
   // Lets a restarted program listen again while old connections linger in TIME_WAIT; on this
   // system it never lets two programs listen on one port.
-  if (!erreur) accepteur.set_option(tcp::acceptor::reuse_address(true), erreur);
-  if (!erreur) accepteur.bind(adresse, erreur);
-  if (!erreur) accepteur.listen(file_attente_ecoute, erreur);
+  if (!erreur) premier.set_option(tcp::acceptor::reuse_address(true), erreur);
+  if (!erreur) premier.bind(adresse, erreur);
+  if (!erreur) premier.listen(file_attente_ecoute, erreur);
   std::uint16_t port_reel = port;
-  if (!erreur) port_reel = accepteur.local_endpoint(erreur).port();
+  if (!erreur) port_reel = premier.local_endpoint(erreur).port();
+  if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
+  // The other loops watch the same listening socket through a descriptor of their own.
+  for (std::size_t i = 1; i < ecoutes.size() && !erreur; ++i) {
+    const int copie = ::dup(premier.native_handle());
+    if (copie < 0) {
+      erreur = asio::error_code(errno, asio::error::get_system_category());
+      break;
+    }
+    ecoutes[i]->accepteur.assign(adresse.protocol(), copie, erreur);
+    if (erreur) ::close(copie);
+  }
   if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
   auto contexte = std::make_shared<ContexteRelais>(
       ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel, description_relais(catalogue, port_reel)});
-  return std::shared_ptr<Relais>(new Relais(std::move(executeurs), std::move(accepteur), std::move(contexte)));
+  return std::shared_ptr<Relais>(new Relais(std::move(ecoutes), std::move(contexte)));
 }
 
-asio::awaitable<void> Relais::servir() {
-  auto executeur = accepteur_.get_executor();
-  asio::steady_timer pause(executeur);
-  while (accepteur_.is_open()) {
-    // A connection's steps follow one another (one coroutine); only its deadline timer may run
-    // beside it, and SocketBorne locks what they share. Connections never wait for each other.
+asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<ContexteRelais> contexte) {
+  Ecoute& e = *ecoute;
+  asio::steady_timer pause(e.accepteur.get_executor());
+  while (e.accepteur.is_open()) {
+    // A connection's steps follow one another (one coroutine) on this loop's executor; only its
+    // deadline timer may run beside it, and SocketBorne locks what they share.
     tcp::endpoint pair;
-    auto& cible = executeurs_[suivant_++ % executeurs_.size()];
-    auto [erreur, socket] = co_await accepteur_.async_accept(cible, pair, sans_exception);
-    if (erreur == asio::error::operation_aborted || !accepteur_.is_open()) break;
+    auto [erreur, socket] = co_await e.accepteur.async_accept(e.connexions, pair, sans_exception);
+    if (erreur == asio::error::operation_aborted || !e.accepteur.is_open()) break;
+    if (erreur == asio::error::would_block || erreur == asio::error::try_again) continue;  // another loop took it
     if (erreur) {
       // Out of descriptors, typically: give the running connections a moment to end.
       pause.expires_after(pause_apres_echec_accept);
@@ -195,16 +210,22 @@ asio::awaitable<void> Relais::servir() {
       socket.close(ignore);
       continue;
     }
-    auto ex = socket.get_executor();
-    asio::co_spawn(ex, traiter_connexion(std::move(socket), contexte_), [](std::exception_ptr) {});
+    asio::co_spawn(e.connexions, traiter_connexion(std::move(socket), contexte), [](std::exception_ptr) {});
   }
 }
 
+void Relais::lancer() {
+  for (auto& e : ecoutes_)
+    asio::co_spawn(e->accepteur.get_executor(), accepter(e, contexte_), [](std::exception_ptr) {});
+}
+
 void Relais::fermer() {
-  asio::post(accepteur_.get_executor(), [soi = shared_from_this()] {
-    asio::error_code ignore;
-    soi->accepteur_.close(ignore);
-  });
+  for (auto& e : ecoutes_) {
+    asio::post(e->accepteur.get_executor(), [e] {
+      asio::error_code ignore;
+      e->accepteur.close(ignore);
+    });
+  }
 }
 
 asio::awaitable<void> traiter_connexion(tcp::socket socket, std::shared_ptr<ContexteRelais> contexte) {
@@ -235,7 +256,7 @@ std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(std::vector<
     (void)etat->erreur.avec([&](std::optional<std::string>& e) { e = relais.error(); });
     return relais;
   }
-  asio::co_spawn((*relais)->executeur(), boucle(*relais), [](std::exception_ptr) {});
+  (*relais)->lancer();
   return relais;
 }
 

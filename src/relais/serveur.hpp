@@ -40,11 +40,19 @@ struct ContexteRelais {
   std::string description;  // the body of "/", built once
 };
 
-class Relais : public std::enable_shared_from_this<Relais> {
+// One accept loop: the listening socket (or a descriptor of its own on it) and the executor where
+// the connections it accepts run. Owned by the loop itself, so that each loop is torn down with
+// its own event loop.
+struct Ecoute {
+  asio::any_io_executor connexions;
+  asio::ip::tcp::acceptor accepteur;  // on a strand of `connexions`
+};
+
+class Relais {
 public:
   // Binds and listens on 127.0.0.1:port (0 picks a free port); the message of message_port_occupe
-  // when it cannot. Nothing is written to the state here. The listener runs on the first
-  // executor; connections are spread over all of them in turn, each staying on its own.
+  // when it cannot. Nothing is written to the state here. Each executor gets an accept loop of
+  // its own on the one listening socket, and keeps the connections it accepts.
   static std::expected<std::shared_ptr<Relais>, std::string> ouvrir(std::vector<asio::any_io_executor> executeurs,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
@@ -52,23 +60,18 @@ public:
                                                                     const Catalogue& catalogue = vxg::catalogue());
 
   std::uint16_t port() const { return contexte_->port; }
-  // The strand that the listener and its loop run on.
-  asio::any_io_executor executeur() { return accepteur_.get_executor(); }
 
-  // The accept loop; ends only when the listener is closed.
-  asio::awaitable<void> servir();
+  // Starts the accept loops as detached tasks.
+  void lancer();
 
-  // Closes the listener (the accept loop ends; connections in progress finish).
+  // Closes the listener (the accept loops end; connections in progress finish).
   void fermer();
 
 private:
-  Relais(std::vector<asio::any_io_executor> executeurs, asio::ip::tcp::acceptor accepteur,
-         std::shared_ptr<ContexteRelais> contexte)
-      : executeurs_(std::move(executeurs)), accepteur_(std::move(accepteur)), contexte_(std::move(contexte)) {}
+  Relais(std::vector<std::shared_ptr<Ecoute>> ecoutes, std::shared_ptr<ContexteRelais> contexte)
+      : ecoutes_(std::move(ecoutes)), contexte_(std::move(contexte)) {}
 
-  std::vector<asio::any_io_executor> executeurs_;  // where the connections run
-  std::size_t suivant_ = 0;
-  asio::ip::tcp::acceptor accepteur_;
+  std::vector<std::shared_ptr<Ecoute>> ecoutes_;
   std::shared_ptr<ContexteRelais> contexte_;
 };
 
@@ -76,8 +79,9 @@ private:
 // goes into EtatRelais.erreur and the rest of the program carries on. Returns the relay (to know
 // its port, or to close it), or the message.
 //
-// Best with one executor per thread (an io_context run by one thread each): a connection then
-// never changes threads between its steps, which saves a thread wake-up at almost every step.
+// Best with one executor per thread (an io_context run by one thread each), as a web server runs
+// one worker per core: a connection then never changes threads between its steps, which saves a
+// thread wake-up at almost every step.
 std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(std::vector<asio::any_io_executor> executeurs,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
@@ -88,6 +92,9 @@ std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io
                                                                     std::shared_ptr<EtatRelais> etat,
                                                                     std::uint16_t port = port_relais,
                                                                     const Catalogue& catalogue = vxg::catalogue());
+
+// Accepts connections until the listener is closed; each one gets a task of its own.
+asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<ContexteRelais> contexte);
 
 // Serves one request on one accepted connection and closes it.
 asio::awaitable<void> traiter_connexion(asio::ip::tcp::socket socket, std::shared_ptr<ContexteRelais> contexte);

@@ -67,7 +67,7 @@ public:
 
 private:
   asio::io_context connexions_{1};
-  asio::io_context ecoute_{1};  // destroyed first: its pending accept holds a socket of the other
+  asio::io_context ecoute_{1};
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> gardes_;
   std::vector<std::thread> fils_;
 };
