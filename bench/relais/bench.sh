@@ -2,7 +2,8 @@
 # The relay under load next to nginx as a plain reverse proxy and next to the game alone, all in
 # one run on this machine: wrk at 1, 16 and 64 connections for three request shapes, forwarding
 # to jeu-demo (kestrad). Prints requests/s, p50 and p99 latency, and relay/nginx ratios.
-# Usage: bench.sh BUILD_DIR [SECONDS]; FORMES, CONNEXIONS and CIBLES narrow the runs.  (BUILD_DIR holds vexora-games and outils/jeu-demo/jeu-demo;
+# Usage: bench.sh BUILD_DIR [SECONDS]; FORMES, CONNEXIONS and CIBLES narrow the runs, REPETITIONS
+# (default 3) sets how many runs each median is taken over.  (BUILD_DIR holds vexora-games and outils/jeu-demo/jeu-demo;
 # a Release build without sanitizers gives meaningful figures.)
 set -euo pipefail
 ici=$(cd "$(dirname "$0")" && pwd)
@@ -91,16 +92,29 @@ mesurer() {  # forme connexions cible -> "req/s p50 p99 errors"
     | awk '/^RESULTAT/ { printf "%s %s %s %s\n", $3, $4, $5, $6 }'
 }
 
-echo "relay benchmark: ${duree}s per run, wrk with one request per connection, game = jeu-demo (kestrad)"
+mediane() { printf "%s\n" "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# The machine is shared: each figure is the median of REPETITIONS runs, and the three targets take
+# turns within each repetition so that a burst of outside load hits them alike.
+repetitions=${REPETITIONS:-3}
+echo "relay benchmark: ${duree}s per run, median of $repetitions runs, wrk with one request per connection, game = jeu-demo (kestrad)"
 printf "%-5s %4s  %-7s %10s %9s %9s %7s\n" shape conn target "req/s" "p50 ms" "p99 ms" errors
 resume=()
 for forme in ${FORMES:-json form get}; do
   for c in ${CONNEXIONS:-1 16 64}; do
-    declare -A rps p99
-    for cible in ${CIBLES:-relais nginx jeu}; do
-      read -r r p50 q err < <(mesurer "$forme" "$c" "$cible")
-      rps[$cible]=$r; p99[$cible]=$q
-      printf "%-5s %4s  %-7s %10s %9s %9s %7s\n" "$forme" "$c" "$cible" "$r" "$p50" "$q" "$err"
+    declare -A l_rps l_p50 l_p99 l_err rps p99
+    cibles=(${CIBLES:-relais nginx jeu})
+    for cible in "${cibles[@]}"; do l_rps[$cible]=""; l_p50[$cible]=""; l_p99[$cible]=""; l_err[$cible]=0; done
+    for ((k = 0; k < repetitions; k++)); do
+      for cible in "${cibles[@]}"; do
+        read -r r p50 q err < <(mesurer "$forme" "$c" "$cible")
+        l_rps[$cible]+=" $r"; l_p50[$cible]+=" $p50"; l_p99[$cible]+=" $q"; l_err[$cible]=$((l_err[$cible] + err))
+      done
+    done
+    for cible in "${cibles[@]}"; do
+      rps[$cible]=$(mediane ${l_rps[$cible]}); p99[$cible]=$(mediane ${l_p99[$cible]})
+      printf "%-5s %4s  %-7s %10s %9s %9s %7s\n" "$forme" "$c" "$cible" "${rps[$cible]}" "$(mediane ${l_p50[$cible]})" \
+        "${p99[$cible]}" "${l_err[$cible]}"
     done
     resume+=("$(awk -v f="$forme" -v c="$c" -v rr="${rps[relais]}" -v rn="${rps[nginx]}" -v pr="${p99[relais]}" -v pn="${p99[nginx]}" \
       'BEGIN { printf "%-5s %4s  throughput relay/nginx %.2f   p99 relay/nginx %.2f", f, c, rr/rn, (pn > 0 ? pr/pn : 0) }')")
