@@ -419,6 +419,11 @@ describe('la fenêtre du programme', () => {
       // (the old listening socket did not survive the exec).
       await jusqua('nouvelle fenêtre', () => { const id = idFenetre(); return id && id !== avant; }, 30000);
       assert.equal(pidFenetre(idFenetre()), pid);
+      // The old image's web processes were ended and reaped, not left behind as zombies.
+      const zombies = fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d)).filter((d) => {
+        try { return new RegExp(`^\\d+ \\(.*\\) Z ${pid} `).test(fs.readFileSync(`/proc/${d}/stat`, 'utf8')); } catch { return false; }
+      });
+      assert.deepEqual(zombies, []);
       assert.match(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'), /--automation/);
       await jusqua('relais relancé', async () => {
         try { return (await fetch('http://127.0.0.1:7480/inconnu/route')).status > 0; } catch { return false; }

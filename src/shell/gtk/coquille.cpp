@@ -1,9 +1,14 @@
 // Start-up in order, the window, the event loop, and the end of the process.
 #include "shell/gtk/coquille.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <linux/close_range.h>
+#include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "etat/dossiers.hpp"
@@ -120,10 +125,41 @@ void creer_fenetre(Coquille& c) {
   gtk_widget_grab_focus(GTK_WIDGET(c.vue));
 }
 
+// The web engine's helper processes are our children: ended and reaped before an exec, else they
+// would stay as zombies of the new image, which knows nothing of them.
+void finir_enfants() {
+  std::vector<pid_t> enfants;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    pid_t pid = std::atoi(e.path().filename().c_str());
+    if (pid <= 0) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string ligne;
+    if (!std::getline(stat, ligne) || ligne.rfind(')') == std::string::npos) continue;
+    std::istringstream reste(ligne.substr(ligne.rfind(')') + 2));
+    char etat = 0;
+    pid_t parent = 0;
+    if (reste >> etat >> parent && parent == ::getpid()) enfants.push_back(pid);
+  }
+  for (pid_t p : enfants) ::kill(p, SIGTERM);
+  const gint64 limite = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  for (pid_t p : enfants) {
+    while (::waitpid(p, nullptr, WNOHANG) == 0) {
+      if (g_get_monotonic_time() > limite) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+        break;
+      }
+      g_usleep(10000);
+    }
+  }
+}
+
 [[noreturn]] void finir(Coquille& c) {
   std::fflush(stdout);
   std::fflush(stderr);
   if (c.redemarrer && c.executable) {
+    finir_enfants();
     // The new image must not inherit our sockets (the relay's port above all) nor other files.
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     std::vector<char*> argv;
