@@ -3,6 +3,10 @@
 # WebKitGTK window, five runs each, medians and ratio. Usage: demarrage.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?usage: demarrage.sh BUILD_DIR}" && pwd)
+if [[ -z "${VXG_BANC_ISOLE:-}" ]]; then
+  # Benchmarks are built on request only.
+  cmake --build "$build" --target vexora-games fenetre-vide mesurer-demarrage -j2 >/dev/null
+fi
 # The relay's port is fixed: as root, a loopback of our own.
 if [[ -z "${VXG_BANC_ISOLE:-}" && $(id -u) -eq 0 ]] && command -v ip >/dev/null &&
    unshare --net true 2>/dev/null; then
