@@ -16,9 +16,7 @@ std::int64_t heure_actuelle() {
 
 std::string route_journal(std::string_view route, std::string_view requete) {
   if (route != "action") return std::string(route);
-  for (auto& [cle, valeur] : paires_formulaire(requete))
-    if (cle == "fx") return std::move(valeur);
-  return std::string(route);
+  return premiere_valeur_formulaire(requete, "fx").value_or(std::string(route));
 }
 
 nlohmann::ordered_json entree_evenement(const EntreeJournal& e) {

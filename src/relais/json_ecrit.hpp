@@ -20,9 +20,11 @@ public:
   ObjetJson& brut(std::string_view nom, std::string_view json);  // an already written value
   std::string fin();
 
+  ObjetJson() { texte_.reserve(256); }
+
 private:
   void cle(std::string_view nom);
-  std::string texte_ = "{";
+  std::string texte_ = "{";  // reserved once: the relay's bodies and events are a few hundred bytes
 };
 
 }  // namespace vxg::relais

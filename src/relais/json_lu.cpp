@@ -48,6 +48,7 @@ private:
   bool objet(ValeurJson& v, std::size_t profondeur) {
     if (profondeur > profondeur_max_json) return false;
     ++i_;
+    v.membres.reserve(16);
     espaces();
     if (i_ < t_.size() && t_[i_] == '}') {
       ++i_;
@@ -84,6 +85,20 @@ private:
     bool deja = true;
     for (std::size_t k = 1; k < n && deja; ++k) deja = membres[k - 1].first < membres[k].first;
     if (deja) return;
+    if (n <= 32) {
+      // A tool's object is small: a stable insertion sort in place, then the repeats dropped.
+      for (std::size_t k = 1; k < n; ++k) {
+        for (std::size_t j = k; j > 0 && membres[j].first < membres[j - 1].first; --j) std::swap(membres[j], membres[j - 1]);
+      }
+      std::size_t ecrit = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (k + 1 < n && membres[k + 1].first == membres[k].first) continue;
+        if (ecrit != k) membres[ecrit] = std::move(membres[k]);
+        ++ecrit;
+      }
+      membres.resize(ecrit);
+      return;
+    }
     std::vector<std::uint32_t> ordre(n);
     for (std::size_t k = 0; k < n; ++k) ordre[k] = static_cast<std::uint32_t>(k);
     std::sort(ordre.begin(), ordre.end(), [&](std::uint32_t a, std::uint32_t b) {

@@ -76,7 +76,7 @@ asio::awaitable<Lecture> lire_requete(SocketBorne& connexion) {
     if (tampon.size() > taille_max_entetes) co_return Lecture{std::nullopt, true};
   }
   auto requete = analyser_entetes(std::string_view(tampon).substr(0, fin));
-  if (!requete) co_return Lecture{std::nullopt, false};
+  if (!requete) co_return Lecture{std::nullopt, tampon.size() > fin + fin_entetes.size()};
   const std::size_t longueur = longueur_a_lire(*requete);
   std::string corps = tampon.substr(fin + fin_entetes.size());
   while (corps.size() < longueur) {

@@ -1,6 +1,5 @@
 #include "relais/texte.hpp"
 
-#include "url/formulaire.hpp"
 #include "url/utf8.hpp"
 
 namespace vxg::relais {
@@ -122,8 +121,66 @@ bool egal_sans_casse_ascii(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+int valeur_hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "+" as a space, then %XX decoded, then ill-formed UTF-8 replaced: the URL standard's reading of
+// one name or value, in one pass for the common valid case.
+std::string decoder_composant(std::string_view morceau) {
+  std::string octets;
+  octets.reserve(morceau.size());
+  for (std::size_t i = 0; i < morceau.size(); ++i) {
+    const char c = morceau[i];
+    if (c == '+') {
+      octets.push_back(' ');
+    } else if (c == '%' && i + 2 < morceau.size() && valeur_hex(morceau[i + 1]) >= 0 && valeur_hex(morceau[i + 2]) >= 0) {
+      octets.push_back(static_cast<char>(valeur_hex(morceau[i + 1]) * 16 + valeur_hex(morceau[i + 2])));
+      i += 2;
+    } else {
+      octets.push_back(c);
+    }
+  }
+  if (utf8_valide(octets)) return octets;
+  return url::utf8_valide(octets);
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> paires_formulaire(std::string_view octets) {
-  return url::analyser_formulaire(octets);
+  std::vector<std::pair<std::string, std::string>> paires;
+  std::size_t debut = 0;
+  while (debut <= octets.size()) {
+    std::size_t fin = octets.find('&', debut);
+    if (fin == std::string_view::npos) fin = octets.size();
+    const std::string_view morceau = octets.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (morceau.empty()) continue;
+    const std::size_t egal = morceau.find('=');
+    paires.emplace_back(decoder_composant(morceau.substr(0, egal)),
+                        egal == std::string_view::npos ? std::string() : decoder_composant(morceau.substr(egal + 1)));
+  }
+  return paires;
+}
+
+std::optional<std::string> premiere_valeur_formulaire(std::string_view octets, std::string_view cle) {
+  std::size_t debut = 0;
+  while (debut <= octets.size()) {
+    std::size_t fin = octets.find('&', debut);
+    if (fin == std::string_view::npos) fin = octets.size();
+    const std::string_view morceau = octets.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (morceau.empty()) continue;
+    const std::size_t egal = morceau.find('=');
+    if (decoder_composant(morceau.substr(0, egal)) != cle) continue;
+    return egal == std::string_view::npos ? std::string() : decoder_composant(morceau.substr(egal + 1));
+  }
+  return std::nullopt;
 }
 
 std::string encoder_non_reserves(std::string_view texte) {

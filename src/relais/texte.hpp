@@ -2,6 +2,7 @@
 // Text helpers of the relay: what the tools send is bytes, what the games and the journal get is
 // valid UTF-8 cut and trimmed by characters, never by bytes.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,7 +37,10 @@ bool egal_sans_casse_ascii(std::string_view a, std::string_view b);
 
 // application/x-www-form-urlencoded: pairs split at "&" and at the first "=", "+" read as a
 // space, percent escapes decoded, ill-formed UTF-8 replaced.
+// (The same reading as the URL module's form parser, written for the relay's hot path.)
 std::vector<std::pair<std::string, std::string>> paires_formulaire(std::string_view octets);
+// The value of the first pair with this name, read the same way; nothing when there is none.
+std::optional<std::string> premiere_valeur_formulaire(std::string_view octets, std::string_view cle);
 
 // Keeps A-Z a-z 0-9 - . _ ~ and writes every other byte as %XX in upper-case hexadecimal.
 std::string encoder_non_reserves(std::string_view texte);

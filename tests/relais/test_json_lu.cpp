@@ -47,6 +47,21 @@ TEST(LireJson, MembresTriesEtDernierDoublon) {
   EXPECT_EQ(a.membres[0].second.texte, "\"q\"");
 }
 
+TEST(LireJson, GrandObjetAvecRepetitions) {
+  std::string d = "{";
+  for (int i = 0; i < 100; ++i) d += "\"k" + std::to_string(99 - i % 50) + "\":" + std::to_string(i) + ",";
+  d += "\"a\":0}";
+  auto nous = lire_json(d);
+  auto eux = nlohmann::json::parse(d);
+  ASSERT_TRUE(nous);
+  ASSERT_EQ(nous->membres.size(), eux.size());
+  std::size_t k = 0;
+  for (auto it = eux.begin(); it != eux.end(); ++it, ++k) {
+    EXPECT_EQ(nous->membres[k].first, it.key());
+    EXPECT_EQ(nous->membres[k].second.texte, it.value().dump());
+  }
+}
+
 TEST(LireJson, ProfondeurBornee) {
   std::string profond = std::string(profondeur_max_json, '[') + std::string(profondeur_max_json, ']');
   EXPECT_TRUE(lire_json(profond));

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "relais/texte.hpp"
+#include "url/formulaire.hpp"
 #include "url/utf8.hpp"
 
 namespace vxg::relais {
@@ -19,6 +20,22 @@ TEST(Texte, RemplacementUtf8CommeLAnalyseurDAdresses) {
     ASSERT_EQ(utf8_remplace(s), url::utf8_valide(s));
     EXPECT_EQ(utf8_valide(s), url::utf8_valide(s) == s);
   }
+}
+
+TEST(Texte, FormulaireCommeLAnalyseurDAdresses) {
+  const std::string cas[] = {"", "a=1&b=2", "a", "&&a=&=b&", "nickname=Luna%20B&coins=5", "x=%zz%4", "x=%C3%A9+%2B",
+                             "%FF=%C3", "a=b=c", "k=%41%4a%4A", "%", "%%41", "+=+"};
+  for (const auto& c : cas) EXPECT_EQ(paires_formulaire(c), url::analyser_formulaire(c)) << c;
+  std::mt19937 hasard(7);
+  const std::string alphabet = "ab=&+%0F9cC\xC3\xA9\xFF ";
+  for (int i = 0; i < 3000; ++i) {
+    std::string s(hasard() % 16, 'a');
+    for (char& c : s) c = alphabet[hasard() % alphabet.size()];
+    ASSERT_EQ(paires_formulaire(s), url::analyser_formulaire(s)) << s;
+  }
+  EXPECT_EQ(premiere_valeur_formulaire("a=1&fx=bo%6Dbe&fx=2", "fx"), "bombe");
+  EXPECT_EQ(premiere_valeur_formulaire("a=1&f%78", "fx"), "");
+  EXPECT_EQ(premiere_valeur_formulaire("a=1", "fx"), std::nullopt);
 }
 
 TEST(Texte, MotsRognerCaracteres) {
