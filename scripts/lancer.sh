@@ -20,4 +20,6 @@ if [[ -x "$service" ]]; then
     sleep 0.1
   done
 fi
+# WebKit's own sandbox cannot start as root (containers, CI machines); a user session keeps it.
+if [[ $(id -u) -eq 0 ]]; then export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1; fi
 "$build/vexora-games" "$@"
