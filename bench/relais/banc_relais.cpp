@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
   auto plateforme = vxg::plateforme_sans_fenetre();
   std::mutex ecriture;
   vxg::Application app{*plateforme, vxg::Config{}, [&](const std::string& nom, const std::string& donnees) {
+                         std::string ligne = "evenement " + nom + ' ' + donnees + '\n';
                          std::lock_guard garde(ecriture);
-                         std::cout << "evenement " << nom << ' ' << donnees << '\n' << std::flush;
+                         std::cout.write(ligne.data(), static_cast<std::streamsize>(ligne.size())).flush();
                        }};
   auto etat = std::make_shared<vxg::EtatRelais>();
   // As the program: one event loop per thread, connections spread over them.

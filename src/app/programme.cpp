@@ -46,8 +46,9 @@ int executer_relais(std::ostream& sortie, std::ostream& erreurs) {
   std::mutex ecriture;
   auto programme = Programme::creer(plateforme_sans_fenetre(), config_deploiement(),
                                     [&](const std::string& nom, const std::string& donnees) {
+                                      std::string ligne = "evenement " + nom + ' ' + donnees + '\n';
                                       std::lock_guard garde(ecriture);
-                                      sortie << "evenement " << nom << ' ' << donnees << '\n' << std::flush;
+                                      sortie.write(ligne.data(), static_cast<std::streamsize>(ligne.size())).flush();
                                     });
   if (!programme) {
     erreurs << programme.error() << '\n';

@@ -159,8 +159,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
                                                                    std::uint16_t port, const Catalogue& catalogue) {
   if (executeurs.empty()) return std::unexpected(std::string("relais : aucun fil d'exécution"));
   std::vector<std::shared_ptr<Ecoute>> ecoutes;
-  for (const auto& ex : executeurs)
-    ecoutes.push_back(std::make_shared<Ecoute>(Ecoute{ex, tcp::acceptor(asio::make_strand(ex))}));
+  for (const auto& ex : executeurs) ecoutes.push_back(std::make_shared<Ecoute>(ex));
   tcp::acceptor& premier = ecoutes.front()->accepteur;
   asio::error_code erreur;
   const tcp::endpoint adresse(asio::ip::address_v4::loopback(), port);
@@ -192,12 +191,12 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
 asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<ContexteRelais> contexte) {
   Ecoute& e = *ecoute;
   asio::steady_timer pause(e.accepteur.get_executor());
-  while (e.accepteur.is_open()) {
+  while (!e.fermee) {
     // A connection's steps follow one another (one coroutine) on this loop's executor; only its
     // deadline timer may run beside it, and SocketBorne locks what they share.
     tcp::endpoint pair;
     auto [erreur, socket] = co_await e.accepteur.async_accept(e.connexions, pair, sans_exception);
-    if (erreur == asio::error::operation_aborted || !e.accepteur.is_open()) break;
+    if (e.fermee) break;
     if (erreur == asio::error::would_block || erreur == asio::error::try_again) continue;  // another loop took it
     if (erreur) {
       // Out of descriptors, typically: give the running connections a moment to end.
@@ -212,18 +211,23 @@ asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<C
     }
     asio::co_spawn(e.connexions, traiter_connexion(std::move(socket), contexte), [](std::exception_ptr) {});
   }
+  asio::error_code ignore;
+  e.accepteur.close(ignore);
 }
 
 void Relais::lancer() {
   for (auto& e : ecoutes_)
-    asio::co_spawn(e->accepteur.get_executor(), accepter(e, contexte_), [](std::exception_ptr) {});
+    asio::co_spawn(e->connexions, accepter(e, contexte_), [](std::exception_ptr) {});
 }
 
 void Relais::fermer() {
+  // The loop closes its own listener once it sees the flag; the cancel only wakes it. Posted to
+  // the loop's executor so that, on a one-thread loop, it never runs beside the loop itself.
   for (auto& e : ecoutes_) {
-    asio::post(e->accepteur.get_executor(), [e] {
+    e->fermee = true;
+    asio::post(e->connexions, [e] {
       asio::error_code ignore;
-      e->accepteur.close(ignore);
+      e->accepteur.cancel(ignore);
     });
   }
 }

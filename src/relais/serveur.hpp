@@ -4,6 +4,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/any_io_executor.hpp>
 #include <asio/ip/tcp.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -44,8 +45,10 @@ struct ContexteRelais {
 // the connections it accepts run. Owned by the loop itself, so that each loop is torn down with
 // its own event loop.
 struct Ecoute {
+  explicit Ecoute(const asio::any_io_executor& executeur) : connexions(executeur), accepteur(executeur) {}
   asio::any_io_executor connexions;
-  asio::ip::tcp::acceptor accepteur;  // on a strand of `connexions`
+  asio::ip::tcp::acceptor accepteur;  // on `connexions` as well
+  std::atomic<bool> fermee = false;
 };
 
 class Relais {
@@ -64,7 +67,7 @@ public:
   // Starts the accept loops as detached tasks.
   void lancer();
 
-  // Closes the listener (the accept loops end; connections in progress finish).
+  // Stops the accept loops (connections in progress finish).
   void fermer();
 
 private:
