@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
       inconnu = true;
   }
   if (!inconnu) return vxg::shell::lancer_fenetre(argc, argv, automatisation);
-  std::cerr << "usage : vexora-games [--automation | commande NOM [JSON] | console | table]\n";
+  std::cerr << "usage : vexora-games [--automation | commande NOM [JSON] | console | table | relais]\n";
 #else
-  std::cerr << "usage : vexora-games [commande NOM [JSON] | console | table]\n";
+  std::cerr << "usage : vexora-games [commande NOM [JSON] | console | table | relais]\n";
 #endif
   return 2;
 }
