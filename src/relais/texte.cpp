@@ -150,37 +150,43 @@ std::string decoder_composant(std::string_view morceau) {
   return url::utf8_valide(octets);
 }
 
+// Walks the non-empty "name=value" pieces between '&' separators, undecoded; stops when `voir`
+// answers true.
+template <class F>
+void parcourir_formulaire(std::string_view octets, F&& voir) {
+  std::size_t debut = 0;
+  while (debut <= octets.size()) {
+    std::size_t fin = octets.find('&', debut);
+    if (fin == std::string_view::npos) fin = octets.size();
+    const std::string_view morceau = octets.substr(debut, fin - debut);
+    debut = fin + 1;
+    if (morceau.empty()) continue;
+    const std::size_t egal = morceau.find('=');
+    const std::string_view nom = morceau.substr(0, egal);
+    const std::string_view valeur = egal == std::string_view::npos ? std::string_view() : morceau.substr(egal + 1);
+    if (voir(nom, valeur)) return;
+  }
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> paires_formulaire(std::string_view octets) {
   std::vector<std::pair<std::string, std::string>> paires;
-  std::size_t debut = 0;
-  while (debut <= octets.size()) {
-    std::size_t fin = octets.find('&', debut);
-    if (fin == std::string_view::npos) fin = octets.size();
-    const std::string_view morceau = octets.substr(debut, fin - debut);
-    debut = fin + 1;
-    if (morceau.empty()) continue;
-    const std::size_t egal = morceau.find('=');
-    paires.emplace_back(decoder_composant(morceau.substr(0, egal)),
-                        egal == std::string_view::npos ? std::string() : decoder_composant(morceau.substr(egal + 1)));
-  }
+  parcourir_formulaire(octets, [&](std::string_view nom, std::string_view valeur) {
+    paires.emplace_back(decoder_composant(nom), decoder_composant(valeur));
+    return false;
+  });
   return paires;
 }
 
 std::optional<std::string> premiere_valeur_formulaire(std::string_view octets, std::string_view cle) {
-  std::size_t debut = 0;
-  while (debut <= octets.size()) {
-    std::size_t fin = octets.find('&', debut);
-    if (fin == std::string_view::npos) fin = octets.size();
-    const std::string_view morceau = octets.substr(debut, fin - debut);
-    debut = fin + 1;
-    if (morceau.empty()) continue;
-    const std::size_t egal = morceau.find('=');
-    if (decoder_composant(morceau.substr(0, egal)) != cle) continue;
-    return egal == std::string_view::npos ? std::string() : decoder_composant(morceau.substr(egal + 1));
-  }
-  return std::nullopt;
+  std::optional<std::string> trouvee;
+  parcourir_formulaire(octets, [&](std::string_view nom, std::string_view valeur) {
+    if (decoder_composant(nom) != cle) return false;
+    trouvee = decoder_composant(valeur);
+    return true;
+  });
+  return trouvee;
 }
 
 std::string encoder_non_reserves(std::string_view texte) {
