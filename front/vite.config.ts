@@ -2,8 +2,11 @@ import { defineConfig } from 'vitest/config';
 import preact from '@preact/preset-vite';
 import { polices } from './outils/polices.ts';
 
-export default defineConfig({
+// `vite build` makes the bundle the shell embeds; `--mode apercu` (and the dev server) the preview,
+// which alone carries the simulator.
+export default defineConfig(({ command, mode }) => ({
   plugins: [preact(), polices()],
+  define: { __APERCU__: JSON.stringify(command === 'serve' || mode === 'apercu') },
   build: { target: 'es2022', assetsInlineLimit: 0 },
   server: { host: '127.0.0.1' },
   preview: { host: '127.0.0.1' },
@@ -13,4 +16,4 @@ export default defineConfig({
     restoreMocks: true,
     setupFiles: ['src/preparation-tests.ts'],
   },
-});
+}));

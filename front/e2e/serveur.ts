@@ -18,8 +18,8 @@ const TYPES: Record<string, string> = {
 let serveur: Server | undefined;
 
 export async function setup(projet: TestProject) {
-  const racine = resolve(process.env.VXG_DIST ?? 'dist');
-  if (!existsSync(join(racine, 'index.html'))) throw new Error(`${racine}/index.html missing: run npm run build first`);
+  const racine = resolve(process.env.VXG_DIST ?? 'dist-apercu');
+  if (!existsSync(join(racine, 'index.html'))) throw new Error(`${racine}/index.html missing: run npm run build:apercu first`);
   serveur = createServer((req, res) => {
     const chemin = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname);
     let fichier = normalize(join(racine, chemin));

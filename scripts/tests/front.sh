@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Front-end suite: type check, unit tests (Vitest), the production bundle (front/dist, which the
-# desktop shell embeds), then the browser tests against that bundle in headless Chromium.
+# desktop shell embeds) and the preview bundle, then the browser tests against the preview in headless
+# Chromium, and the check that the shell's bundle holds no simulator.
 # Usage: front.sh BUILD_DIR   (a configured and built CMake folder; captures go to BUILD_DIR/captures/front)
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,8 +25,9 @@ npx tsc --noEmit -p tsconfig.json
 echo "-- unit tests"
 VXG_BIN="$build/vexora-games" npx vitest run
 
-echo "-- production bundle"
+echo "-- production bundle (what the shell embeds) and the preview bundle (with the simulator)"
 npm run build
+npm run build:apercu
 
 echo "-- browser tests"
 VXG_CAPTURES="$build/captures/front" npx vitest run --config vitest.e2e.config.ts

@@ -1,6 +1,6 @@
-import { render, screen, waitFor } from '@testing-library/preact';
+import { cleanup, render, screen, waitFor } from '@testing-library/preact';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { creerSimulateur } from '../noyau/simulateur';
+import { creerSimulateur } from '../apercu/simulateur';
 import { langue } from '../textes/i18n';
 import { Application } from './Application';
 import { creerEtatCadre } from './etat';
@@ -11,7 +11,7 @@ function monter(query: string, surcharge: (nom: string) => unknown = () => undef
     const r = surcharge(nom);
     return r !== undefined ? r : simulateur.appeler(nom, args ?? {});
   });
-  const etat = creerEtatCadre({ appeler: appeler as never, dansShell: false, query });
+  const etat = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell: false, query });
   render(<Application etat={etat} />);
   return { etat, appeler };
 }
@@ -38,16 +38,20 @@ describe('frame', () => {
   it('a profile answered with 401 after start-up brings the sign-in screen back', async () => {
     let expire = false;
     const { etat } = monter('', (nom) => (nom === 'api' && expire ? { status: 401, corps: { ok: false } } : undefined));
-    await waitFor(() => expect(etat.profil.value).not.toBeNull());
+    await waitFor(() => expect(etat.session.profil.value).not.toBeNull());
     expire = true;
-    await etat.chargerProfil();
+    await etat.session.chargerProfil();
     await screen.findByText('Se connecter avec Discord');
     expect(document.querySelector('.biblio')).toBeNull();
     expect(document.querySelector('.barre-titre__nav')).toBeNull();
   });
 
-  it('?p=jeu opens a screen that says plainly it is not available yet', async () => {
+  it('?p=jeu opens that game screen; the account screen still says plainly it is not there yet', async () => {
     monter('?p=jeu&jeu=zandor');
+    await screen.findByText('Prêt pour le live');
+    expect(document.querySelector('.ecran-jeu')?.getAttribute('data-slug')).toBe('zandor');
+    cleanup();
+    monter('?p=compte');
     await screen.findByText('Cet écran n’est pas encore disponible.');
   });
 });

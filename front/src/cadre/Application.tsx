@@ -1,30 +1,38 @@
+import type { FunctionComponent } from 'preact';
 import { useEffect } from 'preact/hooks';
+import { HoteDialogues } from '../composants/dialogues/HoteDialogues';
 import { Toast } from '../composants/Toast';
 import { Bibliotheque } from '../ecrans/biblio/Bibliotheque';
 import { Connexion } from '../ecrans/connexion/Connexion';
 import { EcranIndisponible } from '../ecrans/EcranIndisponible';
+import { EcranJeu } from '../ecrans/jeu/EcranJeu';
 import { BarreTitre } from './BarreTitre';
 import { ContexteCadre, type EtatCadre } from './etat';
+import type { NomRoute, Route, RouteDe } from './routes';
 import './application.css';
 
+/** One component per route; a new screen is one line here and one case in the route type. */
+const ECRANS: { [N in NomRoute]: FunctionComponent<{ route: RouteDe<N> }> } = {
+  biblio: Bibliotheque,
+  jeu: EcranJeu,
+  // The account screen comes with its own work; until then the frame says so plainly.
+  compte: EcranIndisponible,
+};
+
 function Page({ etat }: { etat: EtatCadre }) {
-  const connecte = etat.connecte.value;
+  const connecte = etat.session.connecte.value;
   if (connecte === null) return null;
-  if (!connecte) return <Connexion surSucces={() => etat.definirConnecte(true)} />;
-  const ecran = etat.ecran.value;
-  switch (ecran.nom) {
-    case 'biblio':
-      return <Bibliotheque />;
-    case 'jeu':
-    case 'compte':
-      // These screens come with their own work; until then the frame says so plainly.
-      return <EcranIndisponible />;
-  }
+  if (!connecte) return <Connexion surSucces={() => etat.session.definirConnecte(true)} />;
+  const route = etat.route.value;
+  const Ecran = ECRANS[route.nom] as FunctionComponent<{ route: Route }>;
+  return <Ecran route={route} />;
 }
 
 export function Application({ etat }: { etat: EtatCadre }) {
   useEffect(() => {
+    const fin = etat.ecouter();
     void etat.demarrer();
+    return fin;
   }, [etat]);
   return (
     <ContexteCadre.Provider value={etat}>
@@ -33,6 +41,7 @@ export function Application({ etat }: { etat: EtatCadre }) {
         <main class="application__page">
           <Page etat={etat} />
         </main>
+        <HoteDialogues dialogues={etat.dialogues} />
         <Toast />
       </div>
     </ContexteCadre.Provider>

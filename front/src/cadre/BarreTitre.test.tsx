@@ -3,10 +3,10 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { langue } from '../textes/i18n';
 import { BarreTitre } from './BarreTitre';
 import { ContexteCadre, creerEtatCadre } from './etat';
-import type { Profil } from './profil';
+import type { Profil } from '../domaine/profil';
 
 function monter(preparer: (e: ReturnType<typeof creerEtatCadre>) => void) {
-  const etat = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, dansShell: true, query: '' });
+  const etat = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, query: '' });
   preparer(etat);
   render(
     <ContexteCadre.Provider value={etat}>
@@ -26,7 +26,7 @@ describe('title bar', () => {
 
   it('signed out: brand, relay pill and window buttons, but no navigation or user chip', () => {
     monter((e) => {
-      e.connecte.value = false;
+      e.session.connecte.value = false;
     });
     expect(document.querySelector('.barre-titre__mots')!.textContent).toBe('VEXORA GAMES');
     expect(screen.queryByText('Mes jeux')).toBeNull();
@@ -39,8 +39,8 @@ describe('title bar', () => {
 
   it('marks the drag region on the bar, brand and empty stretch, and never on the controls', () => {
     monter((e) => {
-      e.connecte.value = true;
-      e.profil.value = avecNom('Lina');
+      e.session.connecte.value = true;
+      e.session.profil.value = avecNom('Lina');
     });
     for (const s of ['.barre-titre', '.barre-titre__marque', '.barre-titre__marque img', '.barre-titre__mots', '.barre-titre__vide']) {
       expect(document.querySelector(s)!.hasAttribute('data-vxg-drag-region')).toBe(true);
@@ -55,32 +55,32 @@ describe('title bar', () => {
     ['', '', '?'],
   ])('chip of %j without picture shows %s', (nom, avatar, lettre) => {
     monter((e) => {
-      e.connecte.value = true;
-      e.profil.value = avecNom(nom, avatar);
+      e.session.connecte.value = true;
+      e.session.profil.value = avecNom(nom, avatar);
     });
     expect(document.querySelector('.puce-utilisateur__avatar')!.textContent).toBe(lettre);
   });
 
   it('chip with a picture shows it', () => {
     monter((e) => {
-      e.connecte.value = true;
-      e.profil.value = avecNom('Lina', 'https://cdn.discordapp.com/a.png');
+      e.session.connecte.value = true;
+      e.session.profil.value = avecNom('Lina', 'https://cdn.discordapp.com/a.png');
     });
     expect(document.querySelector<HTMLImageElement>('.puce-utilisateur__avatar img')!.src).toBe('https://cdn.discordapp.com/a.png');
   });
 
   it('navigation marks "Mes jeux" active outside the account screen and switches screens', () => {
     const etat = monter((e) => {
-      e.connecte.value = true;
-      e.ecran.value = { nom: 'jeu', slug: 'zandor' };
+      e.session.connecte.value = true;
+      e.route.value = { nom: 'jeu', slug: 'zandor', onglet: 'jouer' };
     });
     expect(screen.getByText('Mes jeux').className).toContain('onglet-nav--actif');
     fireEvent.click(screen.getByText('Compte'));
-    expect(etat.ecran.value).toEqual({ nom: 'compte' });
+    expect(etat.route.value).toEqual({ nom: 'compte' });
     expect(screen.getByText('Compte').className).toContain('onglet-nav--actif');
     expect(screen.getByText('Mes jeux').className).not.toContain('onglet-nav--actif');
     fireEvent.click(screen.getByText('Mes jeux'));
-    expect(etat.ecran.value).toEqual({ nom: 'biblio' });
+    expect(etat.route.value).toEqual({ nom: 'biblio' });
   });
 
   it('relay running: green pill with the address as tooltip', () => {
@@ -92,7 +92,7 @@ describe('title bar', () => {
 
   it('relay stopped: its error only as the tooltip', () => {
     monter((e) => {
-      e.relais.value = { erreur: 'Adresse déjà utilisée', journal: [], port: 7480 };
+      e.relais.etat.value = { erreur: 'Adresse déjà utilisée', journal: [], port: 7480 };
     });
     const pill = document.querySelector<HTMLElement>('.pastille-relais')!;
     expect(pill.className).toContain('pastille-relais--arrete');
@@ -103,7 +103,7 @@ describe('title bar', () => {
 
   it('re-renders at once when the language changes', () => {
     monter((e) => {
-      e.connecte.value = true;
+      e.session.connecte.value = true;
     });
     expect(screen.getByText('Mes jeux')).toBeTruthy();
     langue.value = 'de';

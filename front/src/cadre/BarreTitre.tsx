@@ -1,15 +1,15 @@
 import { Minus, Square, X } from 'lucide-preact';
 import { fenetre } from '../noyau/pont';
-import { t } from '../textes/i18n';
-import { useCadre } from './etat';
-import { initiale } from './profil';
+import { t, type CleApp } from '../textes/i18n';
+import { useCadre, type EtatCadre } from './etat';
+import type { NomRoute } from './routes';
+import { initiale } from '../domaine/profil';
+import { PORT_RELAIS } from '../domaine/relais';
 import './barre-titre.css';
-
-const PORT_RELAIS = 7480;
 
 function PastilleRelais() {
   const { relais } = useCadre();
-  const erreur = relais.value.erreur;
+  const erreur = relais.etat.value.erreur;
   const arrete = typeof erreur === 'string';
   return (
     <div
@@ -26,9 +26,9 @@ function PastilleRelais() {
 }
 
 function PuceUtilisateur() {
-  const { connecte, profil, ouvrirCompte } = useCadre();
-  const compte = profil.value?.compte;
-  if (!connecte.value || !compte) return null;
+  const { session, ouvrirCompte } = useCadre();
+  const compte = session.profil.value?.compte;
+  if (!session.connecte.value || !compte) return null;
   const nom = typeof compte.nom === 'string' ? compte.nom : '';
   return (
     <button type="button" class="puce-utilisateur" onClick={ouvrirCompte} data-vxg-no-drag>
@@ -40,9 +40,15 @@ function PuceUtilisateur() {
   );
 }
 
+/** The title bar's sections, each lit while one of its routes is shown. */
+const NAVIGATION: { cle: CleApp; routes: NomRoute[]; aller: (c: EtatCadre) => void }[] = [
+  { cle: 'nav.jeux', routes: ['biblio', 'jeu'], aller: (c) => c.retourBiblio() },
+  { cle: 'nav.compte', routes: ['compte'], aller: (c) => c.ouvrirCompte() },
+];
+
 export function BarreTitre() {
-  const { connecte, ecran, retourBiblio, ouvrirCompte } = useCadre();
-  const surCompte = ecran.value.nom === 'compte';
+  const cadre = useCadre();
+  const nom = cadre.route.value.nom;
   return (
     <header class="barre-titre" data-vxg-drag-region>
       <div class="barre-titre__marque" data-vxg-drag-region>
@@ -51,14 +57,13 @@ export function BarreTitre() {
           VEXORA <b>GAMES</b>
         </span>
       </div>
-      {connecte.value === true && (
+      {cadre.session.connecte.value === true && (
         <nav class="barre-titre__nav">
-          <button type="button" class={`onglet-nav ${surCompte ? '' : 'onglet-nav--actif'}`} onClick={retourBiblio}>
-            {t('nav.jeux')}
-          </button>
-          <button type="button" class={`onglet-nav ${surCompte ? 'onglet-nav--actif' : ''}`} onClick={ouvrirCompte}>
-            {t('nav.compte')}
-          </button>
+          {NAVIGATION.map((n) => (
+            <button type="button" class={`onglet-nav ${n.routes.includes(nom) ? 'onglet-nav--actif' : ''}`} onClick={() => n.aller(cadre)}>
+              {t(n.cle)}
+            </button>
+          ))}
         </nav>
       )}
       <div class="barre-titre__vide" data-vxg-drag-region />

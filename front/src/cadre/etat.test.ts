@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { creerEtatCadre, ecranInitial } from './etat';
+import { creerEtatCadre } from './etat';
+import { routeInitiale } from './routes';
 
 type Reponses = Record<string, unknown | (() => unknown)>;
 
@@ -13,7 +14,7 @@ function monter(reponses: Reponses, query = '', dansShell = false) {
     if (v instanceof Error) throw v.message;
     return v;
   });
-  const etat = creerEtatCadre({ appeler: appeler as never, dansShell, query });
+  const etat = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell, query });
   return { etat, appels, appeler };
 }
 
@@ -33,12 +34,12 @@ describe('start-up', () => {
     expect(appels.map((a) => a.nom).slice(0, 4).sort()).toEqual(['catalogue', 'jeux_installes', 'relais_etat', 'session_ouverte']);
     await demarrage;
     await attendreCalme();
-    expect(etat.connecte.value).toBe(true);
-    expect(etat.versions.value).toEqual([{ id: 'zandor', version: '2.0.0' }]);
-    expect(etat.relais.value.erreur).toBe('port occupé');
-    expect(etat.installes.value).toEqual({ zandor: '1.0.0' });
+    expect(etat.session.connecte.value).toBe(true);
+    expect(etat.installations.versions.value).toEqual([{ id: 'zandor', version: '2.0.0' }]);
+    expect(etat.relais.etat.value.erreur).toBe('port occupé');
+    expect(etat.installations.installes.value).toEqual({ zandor: '1.0.0' });
     expect(appels.filter((a) => a.nom === 'api')).toEqual([{ nom: 'api', args: { chemin: 'games/moi.php', corps: {} } }]);
-    expect(etat.profil.value).toEqual(profilValide);
+    expect(etat.session.profil.value).toEqual(profilValide);
   });
 
   it('each failure has its own default', async () => {
@@ -48,19 +49,19 @@ describe('start-up', () => {
       relais_etat: new Error('x'),
       jeux_installes: new Error('y'),
     });
-    etat.installes.value = { grux: '0.9' };
+    etat.installations.installes.value = { grux: '0.9' };
     await etat.demarrer();
-    expect(etat.connecte.value).toBe(false);
-    expect(etat.versions.value).toEqual([]);
-    expect(etat.relais.value).toEqual({ erreur: null, journal: [], port: 7480 });
-    expect(etat.installes.value).toEqual({ grux: '0.9' });
+    expect(etat.session.connecte.value).toBe(false);
+    expect(etat.installations.versions.value).toEqual([]);
+    expect(etat.relais.etat.value).toEqual({ erreur: null, journal: [], port: 7480 });
+    expect(etat.installations.installes.value).toEqual({ grux: '0.9' });
   });
 
   it('without a session no profile call is made', async () => {
     const { etat, appels } = monter({ session_ouverte: false, catalogue: [], relais_etat: null, jeux_installes: {} });
     await etat.demarrer();
     await attendreCalme();
-    expect(etat.connecte.value).toBe(false);
+    expect(etat.session.connecte.value).toBe(false);
     expect(appels.some((a) => a.nom === 'api')).toBe(false);
   });
 });
@@ -76,13 +77,13 @@ describe('profile loading', () => {
   it('401 signs out: flag false, profile cleared, back to the library', async () => {
     let status = 200;
     const { etat } = await connecte(() => ({ status, corps: profilValide }));
-    expect(etat.profil.value).not.toBeNull();
+    expect(etat.session.profil.value).not.toBeNull();
     etat.ouvrirCompte();
     status = 401;
-    await etat.chargerProfil();
-    expect(etat.connecte.value).toBe(false);
-    expect(etat.profil.value).toBeNull();
-    expect(etat.ecran.value).toEqual({ nom: 'biblio' });
+    await etat.session.chargerProfil();
+    expect(etat.session.connecte.value).toBe(false);
+    expect(etat.session.profil.value).toBeNull();
+    expect(etat.route.value).toEqual({ nom: 'biblio' });
   });
 
   it.each([
@@ -95,38 +96,38 @@ describe('profile loading', () => {
     let r: unknown = { status: 200, corps: profilValide };
     const { etat } = await connecte(() => r);
     r = reponse;
-    await etat.chargerProfil();
-    expect(etat.erreurProfil.value).toBe(true);
-    expect(etat.connecte.value).toBe(true);
-    expect(etat.profil.value).toEqual(profilValide);
+    await etat.session.chargerProfil();
+    expect(etat.session.erreurProfil.value).toBe(true);
+    expect(etat.session.connecte.value).toBe(true);
+    expect(etat.session.profil.value).toEqual(profilValide);
   });
 
   it('a reload clears the error flag while it runs', async () => {
     let r: unknown = new Error('reseau');
     const { etat } = await connecte(() => r);
-    expect(etat.erreurProfil.value).toBe(true);
+    expect(etat.session.erreurProfil.value).toBe(true);
     r = { status: 200, corps: profilValide };
-    const rechargement = etat.chargerProfil();
-    expect(etat.erreurProfil.value).toBe(false);
+    const rechargement = etat.session.chargerProfil();
+    expect(etat.session.erreurProfil.value).toBe(false);
     await rechargement;
-    expect(etat.profil.value).toEqual(profilValide);
+    expect(etat.session.profil.value).toEqual(profilValide);
   });
 
   it('an answer arriving after sign-out is dropped', async () => {
     let liberer: (v: unknown) => void = () => {};
     const { etat } = monter({ api: () => new Promise((r) => (liberer = r)) });
-    etat.definirConnecte(true);
-    etat.sessionPerdue();
+    etat.session.definirConnecte(true);
+    etat.session.deconnecter();
     liberer({ status: 200, corps: profilValide });
     await attendreCalme();
-    expect(etat.profil.value).toBeNull();
-    expect(etat.connecte.value).toBe(false);
+    expect(etat.session.profil.value).toBeNull();
+    expect(etat.session.connecte.value).toBe(false);
   });
 
   it('signing in again loads the profile again', async () => {
     const { etat, appels } = await connecte({ status: 200, corps: profilValide });
-    etat.deconnecte();
-    etat.definirConnecte(true);
+    etat.session.deconnecter();
+    etat.session.definirConnecte(true);
     await attendreCalme();
     expect(appels.filter((a) => a.nom === 'api')).toHaveLength(2);
   });
@@ -136,11 +137,13 @@ describe('initial screen', () => {
   it.each([
     [true, '?p=compte', { nom: 'biblio' }],
     [false, '', { nom: 'biblio' }],
-    [false, '?p=jeu', { nom: 'jeu', slug: 'vexora-kestrad' }],
-    [false, '?p=jeu&jeu=zandor', { nom: 'jeu', slug: 'zandor' }],
+    [false, '?p=jeu', { nom: 'jeu', slug: 'vexora-kestrad', onglet: 'jouer' }],
+    [false, '?p=jeu&jeu=zandor', { nom: 'jeu', slug: 'zandor', onglet: 'jouer' }],
+    [false, '?p=jeu&onglet=guide', { nom: 'jeu', slug: 'vexora-kestrad', onglet: 'guide' }],
+    [false, '?p=jeu&onglet=autre', { nom: 'jeu', slug: 'vexora-kestrad', onglet: 'jouer' }],
     [false, '?p=compte', { nom: 'compte' }],
     [false, '?p=connexion', { nom: 'biblio' }],
   ])('in shell %s with %j', (dansShell, query, attendu) => {
-    expect(ecranInitial(dansShell, query)).toEqual(attendu);
+    expect(routeInitiale(dansShell, query)).toEqual(attendu);
   });
 });

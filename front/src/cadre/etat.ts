@@ -1,131 +1,61 @@
 import { signal } from '@preact/signals';
 import { createContext } from 'preact';
 import { useContext } from 'preact/hooks';
-import type { EtatRelais, VersionJeu } from '../noyau/commandes';
-import type { appeler as appelerType } from '../noyau/pont';
-import type { Profil } from './profil';
+import type { Pont } from '../domaine/dependances';
+import { creerDialogues } from '../domaine/dialogues';
+import { creerInstallations } from '../domaine/installations';
+import { creerRelais } from '../domaine/relais';
+import { creerSession } from '../domaine/session';
+import { routeInitiale, type Onglet, type Route } from './routes';
 
-export type Ecran = { nom: 'biblio' } | { nom: 'jeu'; slug: string } | { nom: 'compte' };
-
-export const CHEMIN_PROFIL = 'games/moi.php';
-
-export function ecranInitial(dansShell: boolean, query: string): Ecran {
-  if (dansShell) return { nom: 'biblio' };
-  const q = new URLSearchParams(query);
-  const p = q.get('p');
-  if (p === 'jeu') return { nom: 'jeu', slug: q.get('jeu') ?? 'vexora-kestrad' };
-  if (p === 'compte') return { nom: 'compte' };
-  return { nom: 'biblio' };
-}
-
-export interface DependancesCadre {
-  appeler: typeof appelerType;
+export interface DependancesCadre extends Pont {
   dansShell: boolean;
   query: string;
 }
 
+/** The frame: the domain stores, composed once, and where the window is. */
 export function creerEtatCadre(deps: DependancesCadre) {
-  const connecte = signal<boolean | null>(null);
-  const ecran = signal<Ecran>(ecranInitial(deps.dansShell, deps.query));
-  const profil = signal<Profil | null>(null);
-  const erreurProfil = signal(false);
-  const installes = signal<Record<string, string>>({});
-  const versions = signal<VersionJeu[]>([]);
-  const relais = signal<EtatRelais>({ erreur: null, journal: [], port: 7480 });
-
-  // A profile answer that comes back after a sign-out (or after a newer request) is dropped.
-  let generation = 0;
-
-  function deconnecter(): void {
-    generation++;
-    connecte.value = false;
-    profil.value = null;
-    ecran.value = { nom: 'biblio' };
-  }
-
-  async function chargerProfil(): Promise<void> {
-    const moi = ++generation;
-    erreurProfil.value = false;
-    try {
-      const r = await deps.appeler('api', { chemin: CHEMIN_PROFIL, corps: {} });
-      if (moi !== generation) return;
-      if (r?.status === 401) {
-        deconnecter();
-        return;
-      }
-      const corps = r?.corps as { ok?: unknown } | null | undefined;
-      if (r?.status !== 200 || typeof corps !== 'object' || corps === null || corps.ok !== true) {
-        erreurProfil.value = true;
-        return;
-      }
-      profil.value = corps as Profil;
-    } catch {
-      if (moi === generation) erreurProfil.value = true;
-    }
-  }
-
-  function definirConnecte(valeur: boolean): void {
-    if (!valeur) return deconnecter();
-    const avant = connecte.value;
-    connecte.value = true;
-    if (avant !== true) void chargerProfil();
-  }
-
-  async function rechargerInstalles(): Promise<void> {
-    try {
-      const r = await deps.appeler('jeux_installes');
-      if (r && typeof r === 'object') installes.value = r;
-    } catch {
-      // keep the map as it was
-    }
-  }
+  const route = signal<Route>(routeInitiale(deps.dansShell, deps.query));
+  const dialogues = creerDialogues();
+  const session = creerSession(deps, () => {
+    // Signed out: nothing of the signed-in screens stays, not even an open dialog.
+    dialogues.courant.value = null;
+    route.value = { nom: 'biblio' };
+  });
+  const installations = creerInstallations(deps);
+  const relais = creerRelais(deps);
 
   /** The four start-up calls, all started at once; each failure has its own default. */
   async function demarrer(): Promise<void> {
-    const session = deps.appeler('session_ouverte').then(
-      (ouverte) => definirConnecte(ouverte === true),
-      () => definirConnecte(false),
-    );
-    const catalogue = deps.appeler('catalogue').then(
-      (liste) => {
-        versions.value = Array.isArray(liste) ? liste : [];
-      },
-      () => {
-        versions.value = [];
-      },
-    );
-    const etatRelais = deps.appeler('relais_etat').then(
-      (e) => {
-        if (e && typeof e === 'object') relais.value = e;
-      },
-      () => {},
-    );
-    await Promise.all([session, catalogue, etatRelais, rechargerInstalles()]);
+    await Promise.all([session.demarrer(), installations.chargerCatalogue(), relais.lire(), installations.recharger()]);
+  }
+
+  /** Events are heard once for the whole window; the returned operation stops them. */
+  function ecouter(): () => void {
+    const fins = [installations.ecouter(), relais.ecouter()];
+    return () => fins.forEach((f) => f());
   }
 
   return {
-    connecte,
-    ecran,
-    profil,
-    erreurProfil,
-    installes,
-    versions,
+    dansShell: deps.dansShell,
+    query: deps.query,
+    appeler: deps.appeler,
+    route,
+    session,
+    installations,
     relais,
+    dialogues,
     demarrer,
-    chargerProfil,
-    rechargerInstalles,
-    definirConnecte,
-    ouvrirJeu: (slug: string) => {
-      ecran.value = { nom: 'jeu', slug };
+    ecouter,
+    ouvrirJeu: (slug: string, onglet: Onglet = 'jouer') => {
+      route.value = { nom: 'jeu', slug, onglet };
     },
     retourBiblio: () => {
-      ecran.value = { nom: 'biblio' };
+      route.value = { nom: 'biblio' };
     },
     ouvrirCompte: () => {
-      ecran.value = { nom: 'compte' };
+      route.value = { nom: 'compte' };
     },
-    sessionPerdue: deconnecter,
-    deconnecte: deconnecter,
   };
 }
 

@@ -1,3 +1,4 @@
+import type { CleApp } from '../textes/i18n';
 import { CATALOGUE, type JeuCatalogue } from './catalogue';
 
 export interface PartieTitre {
@@ -72,5 +73,10 @@ export function construirePresentations(catalogue: readonly JeuCatalogue[]): Pre
 /** Every catalogue game with presentation data, in catalogue order. */
 export const PRESENTATIONS: readonly PresentationJeu[] = construirePresentations(CATALOGUE);
 
-export const cleAccroche = (court: string) => `jeu.${court}.acc`;
-export const clesPoints = (court: string) => [1, 2, 3, 4].map((n) => `jeu.${court}.p${n}`);
+// Every catalogue game has these keys; the dictionary test holds each presentation to them.
+export const cleAccroche = (court: string) => `jeu.${court}.acc` as CleApp;
+export const clesPoints = (court: string) => [1, 2, 3, 4].map((n) => `jeu.${court}.p${n}` as CleApp);
+
+export function presentationDe(slug: string): PresentationJeu | undefined {
+  return PRESENTATIONS.find((p) => p.slug === slug);
+}

@@ -1,8 +1,8 @@
 import { CONFIGURATION } from '../jeux/catalogue';
-import { existeTexte, t } from '../textes/i18n';
+import { estCleApp, t } from '../textes/i18n';
 
 /** A code the application knows ("session", "reseau"…) becomes its text; a French sentence stays as it is. */
 export function texteErreur(erreur: string): string {
   const cle = `j.err.${erreur}`;
-  return existeTexte(cle) ? t(cle, { hote: CONFIGURATION.hote_service }) : erreur;
+  return estCleApp(cle) ? t(cle, { hote: CONFIGURATION.hote_service }) : erreur;
 }

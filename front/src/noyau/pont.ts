@@ -1,9 +1,21 @@
 import type { Arguments, Evenements, NomCommande, NomEvenement, Resultat } from './commandes';
 import { shell } from './shell';
-import { creerSimulateur } from './simulateur';
 
-// Outside the shell the same calls are answered by the preview simulator, driven by the page's query.
-const simulateur = shell ? null : creerSimulateur(typeof location !== 'undefined' ? location.search : '');
+/** What answers the commands and carries the events outside the shell: the preview plugs its simulator in. */
+export interface Remplacant {
+  appeler(nom: string, args: Record<string, unknown>): Promise<unknown>;
+  ecouter(evenement: string, handler: (donnees: unknown) => void): () => void;
+}
+
+let remplacant: Remplacant | null = null;
+
+/** Called once by the preview's entry before the first render; the shell's bundle never calls it. */
+export function brancherRemplacant(r: Remplacant | null): void {
+  remplacant = r;
+}
+
+// The shell's own bundle opened in a plain browser has nothing to talk to: say so instead of pretending.
+export const HORS_APPLICATION = 'hors_application';
 
 type ArgsDe<N extends NomCommande> = keyof Arguments<N> extends never ? [args?: Arguments<N>] : [args: Arguments<N>];
 
@@ -18,15 +30,17 @@ export async function appeler<N extends NomCommande>(nom: N, ...[args]: ArgsDe<N
   const arguments_ = (args ?? {}) as Record<string, unknown>;
   try {
     if (shell) return (await shell.invoke(nom, arguments_)) as Resultat<N>;
-    return (await simulateur!.appeler(nom, arguments_)) as Resultat<N>;
+    if (remplacant) return (await remplacant.appeler(nom, arguments_)) as Resultat<N>;
+    throw HORS_APPLICATION;
   } catch (e) {
     throw texteDeRejet(e);
   }
 }
 
 export function ecouter<E extends NomEvenement>(evenement: E, handler: (donnees: Evenements[E]) => void): () => void {
-  if (!shell) return () => {};
-  return shell.listen(evenement, (d) => handler(d as Evenements[E]));
+  const source = shell ? shell.listen.bind(shell) : remplacant?.ecouter;
+  if (!source) return () => {};
+  return source(evenement, (d) => handler(d as Evenements[E]));
 }
 
 const rien = () => Promise.resolve();

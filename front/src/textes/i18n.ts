@@ -3,10 +3,19 @@ import { ecrirePreference, lirePreference } from '../noyau/preferences';
 import { choisirLangue, estIdLangue, localeDe, type IdLangue } from './langues';
 import { chercher, remplacer, type Dictionnaires, type Valeurs } from './recherche';
 
-const fichiers = import.meta.glob<Record<string, string>>('./app/*.json', { eager: true, import: 'default' });
+import type fr from './app/fr.json';
 
-export const DICTIONNAIRES_APP: Dictionnaires = Object.fromEntries(
-  Object.entries(fichiers).map(([chemin, dico]) => [chemin.replace(/^.*\/(\w+)\.json$/, '$1'), dico]),
+/** A key of the application dictionary: the French file decides, so a misspelt key does not compile. */
+export type CleApp = keyof typeof fr;
+
+const parLangue = (fichiers: Record<string, Record<string, string>>): Dictionnaires =>
+  Object.fromEntries(Object.entries(fichiers).map(([chemin, dico]) => [chemin.replace(/^.*\/(\w+)\.json$/, '$1'), dico]));
+
+export const DICTIONNAIRES_APP: Dictionnaires = parLangue(
+  import.meta.glob<Record<string, string>>('./app/*.json', { eager: true, import: 'default' }),
+);
+export const DICTIONNAIRES_JEU: Dictionnaires = parLangue(
+  import.meta.glob<Record<string, string>>('./jeu/*.json', { eager: true, import: 'default' }),
 );
 
 export const langue = signal<IdLangue>(
@@ -33,10 +42,16 @@ export function localeCourante(): string {
 }
 
 /** Application text in the current language. Reading it inside a component re-renders it on a language change. */
-export function t(cle: string, valeurs?: Valeurs): string {
+export function t(cle: CleApp, valeurs?: Valeurs): string {
   return remplacer(chercher(DICTIONNAIRES_APP, langue.value, cle), valeurs);
 }
 
-export function existeTexte(cle: string): boolean {
+/** Game text (action titles and descriptions, the multiplayer panel) in the current language. */
+export function tj(cle: string, valeurs?: Valeurs): string {
+  return remplacer(chercher(DICTIONNAIRES_JEU, langue.value, cle), valeurs);
+}
+
+/** For keys built at run time (an error code after "j.err."): true when the dictionary holds it. */
+export function estCleApp(cle: string): cle is CleApp {
   return DICTIONNAIRES_APP.fr?.[cle] !== undefined;
 }

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen, within } from '@testing-library/preact';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { ContexteCadre, creerEtatCadre } from '../../cadre/etat';
-import type { Profil } from '../../cadre/profil';
+import type { Profil } from '../../domaine/profil';
 import { PRESENTATIONS } from '../../jeux/presentation';
 import { langue } from '../../textes/i18n';
 import { Bibliotheque } from './Bibliotheque';
@@ -9,8 +9,8 @@ import { Bibliotheque } from './Bibliotheque';
 const espaces = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ');
 
 function monter(preparer: (e: ReturnType<typeof creerEtatCadre>) => void, appeler = vi.fn(() => new Promise(() => {}))) {
-  const etat = creerEtatCadre({ appeler: appeler as never, dansShell: true, query: '' });
-  etat.connecte.value = true;
+  const etat = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell: true, query: '' });
+  etat.session.connecte.value = true;
   preparer(etat);
   const rendu = render(
     <ContexteCadre.Provider value={etat}>
@@ -52,13 +52,13 @@ describe('library', () => {
 
   it('shows bought, Premium, and missing-from-profile games each their way', () => {
     const { carte } = monter((e) => {
-      e.profil.value = profil([
+      e.session.profil.value = profil([
         { slug: 'vexora-kestrad', nom: 'K', prix: 39.5, acces: 'achat', achat: null },
         { slug: 'zandor', nom: 'Z', prix: 49.99, acces: 'premium', achat: null },
         { slug: 'quillot', nom: 'Q', prix: 19, acces: '', achat: null },
       ]);
-      e.installes.value = { 'vexora-kestrad': '0.9.0' };
-      e.versions.value = [{ id: 'vexora-kestrad', version: '1.0.2', name: null, size: null }];
+      e.installations.installes.value = { 'vexora-kestrad': '0.9.0' };
+      e.installations.versions.value = [{ id: 'vexora-kestrad', version: '1.0.2', name: null, size: null }];
     });
     expect(screen.queryByText('Chargement de ta bibliothèque…')).toBeNull();
     const k = carte('vexora-kestrad');
@@ -92,21 +92,21 @@ describe('library', () => {
   it('a card or its button opens the game screen', () => {
     const { etat, carte } = monter(() => {});
     fireEvent.click(carte('grux-tanvel').querySelector('.carte-jeu__corps')!);
-    expect(etat.ecran.value).toEqual({ nom: 'jeu', slug: 'grux-tanvel' });
+    expect(etat.route.value).toEqual({ nom: 'jeu', slug: 'grux-tanvel', onglet: 'jouer' });
     fireEvent.click(within(carte('zandor')).getByRole('button'));
-    expect(etat.ecran.value).toEqual({ nom: 'jeu', slug: 'zandor' });
+    expect(etat.route.value).toEqual({ nom: 'jeu', slug: 'zandor', onglet: 'jouer' });
   });
 
   it('profile error: the error line with Réessayer, cards still shown; retry clears the line while it reloads', async () => {
     const appeler = vi.fn(() => new Promise(() => {}));
     const { etat } = monter((e) => {
-      e.erreurProfil.value = true;
+      e.session.erreurProfil.value = true;
     }, appeler);
     expect(screen.getByText('Impossible de charger ta bibliothèque.')).toBeTruthy();
     expect(document.querySelectorAll('.carte-jeu')).toHaveLength(PRESENTATIONS.length);
     fireEvent.click(screen.getByRole('button', { name: /Réessayer/ }));
     expect(appeler).toHaveBeenCalledWith('api', { chemin: 'games/moi.php', corps: {} });
-    expect(etat.erreurProfil.value).toBe(false);
+    expect(etat.session.erreurProfil.value).toBe(false);
     await Promise.resolve();
     expect(screen.queryByText('Impossible de charger ta bibliothèque.')).toBeNull();
     expect(screen.getByText('Chargement de ta bibliothèque…')).toBeTruthy();

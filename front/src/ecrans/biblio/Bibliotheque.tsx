@@ -1,20 +1,22 @@
 import { RotateCw } from 'lucide-preact';
 import { Spinner } from '../../composants/Spinner';
 import { useCadre } from '../../cadre/etat';
-import { situationJeu } from '../../cadre/profil';
+import { situationJeu } from '../../domaine/profil';
 import { PRESENTATIONS } from '../../jeux/presentation';
-import { t } from '../../textes/i18n';
+import { t, type CleApp } from '../../textes/i18n';
 import { CarteJeu } from './CarteJeu';
 import './biblio.css';
 
-const ETAPES = [
+const ETAPES: { titre: CleApp; texte: CleApp }[] = [
   { titre: 'bib.e1', texte: 'bib.e1.d' },
   { titre: 'bib.e2', texte: 'bib.e2.d' },
   { titre: 'bib.e3', texte: 'bib.e3.d' },
 ];
 
 export function Bibliotheque() {
-  const { profil, erreurProfil, installes, chargerProfil, ouvrirJeu } = useCadre();
+  const { session, installations, ouvrirJeu } = useCadre();
+  const { profil, erreurProfil, chargerProfil } = session;
+  const installes = installations.installes;
   const p = profil.value;
   return (
     <div class="biblio">

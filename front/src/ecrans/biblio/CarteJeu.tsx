@@ -1,6 +1,6 @@
 import { ArrowRight, Play } from 'lucide-preact';
 import { TitreJeu } from '../../composants/TitreJeu';
-import type { Possession } from '../../cadre/profil';
+import type { Possession } from '../../domaine/profil';
 import { cleAccroche, clesPoints, type PresentationJeu } from '../../jeux/presentation';
 import { formaterPrix } from '../../noyau/format';
 import { t } from '../../textes/i18n';

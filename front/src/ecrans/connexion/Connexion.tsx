@@ -6,7 +6,7 @@ import { CONFIGURATION } from '../../jeux/catalogue';
 import { DONNEES_PRESENTATION } from '../../jeux/presentation';
 import { formaterPrix } from '../../noyau/format';
 import { appeler } from '../../noyau/pont';
-import { PRIX_PAR_DEFAUT } from '../../noyau/simulateur';
+import { PRIX_PAR_DEFAUT } from '../../jeux/prix';
 import { t } from '../../textes/i18n';
 import { cleErreurConnexion, creerConnexion } from './connexion';
 import './connexion.css';

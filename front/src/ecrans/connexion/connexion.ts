@@ -1,3 +1,4 @@
+import { estCleApp, type CleApp } from '../../textes/i18n';
 import { signal } from '@preact/signals';
 import type { appeler as appelerType } from '../../noyau/pont';
 
@@ -7,8 +8,9 @@ export const LIMITE_MS = 10 * 60_000;
 const CODES_CONNUS = ['non_configure', 'reseau', 'expire', 'annule', 'trop'];
 
 /** Key of the text shown for a sign-in error code; unknown codes share the generic text. */
-export function cleErreurConnexion(code: string): string {
-  return CODES_CONNUS.includes(code) ? `cx.err.${code}` : 'cx.err.autre';
+export function cleErreurConnexion(code: string): CleApp {
+  const cle = `cx.err.${code}`;
+  return CODES_CONNUS.includes(code) && estCleApp(cle) ? cle : 'cx.err.autre';
 }
 
 export interface DependancesConnexion {

@@ -4,7 +4,7 @@ import { creerSimulateur } from './simulateur';
 
 const MAINTENANT = 1_760_000_000_000;
 const appeler = (query: string, nom: string, args: Record<string, unknown> = {}) =>
-  creerSimulateur(query, () => MAINTENANT).appeler(nom, args);
+  creerSimulateur(query, { horloge: () => MAINTENANT, pas: 0 }).appeler(nom, args);
 
 type Profil = { ok: boolean; compte: { premium: boolean }; jeux: { slug: string; prix: number; acces: string | null; achat: unknown }[]; vente: unknown };
 const profil = async (query: string) => {

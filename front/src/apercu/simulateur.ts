@@ -1,10 +1,11 @@
 import { CATALOGUE, CONFIGURATION } from '../jeux/catalogue';
-import type { EntreeJournal, Json } from './commandes';
+import { PRIX_PAR_DEFAUT } from '../jeux/prix';
+import type { EntreeJournal, Json } from '../noyau/commandes';
 
 // Canned answers for every command, so that the whole front end can be used and shown in an
 // ordinary browser. The page's query decides what the sample account owns and what is installed.
+// Loaded only by the preview: the shell's bundle never contains it.
 
-export const PRIX_PAR_DEFAUT = 49.99;
 const VERSION_APERCU = '1.0.2';
 
 export interface OptionsApercu {
@@ -126,8 +127,52 @@ function appelLocal(o: OptionsApercu, url: string): Json {
   return { status: 200, corps: JSON.stringify({ ok: true }) };
 }
 
-export function creerSimulateur(query: string, horloge: () => number = Date.now) {
+type Gestionnaire = (donnees: unknown) => void;
+
+/** A tiny event bus standing in for the shell's: the preview's own install and the browser tests feed it. */
+function creerBus() {
+  const abonnes = new Map<string, Set<Gestionnaire>>();
+  return {
+    ecouter(nom: string, g: Gestionnaire): () => void {
+      const set = abonnes.get(nom) ?? new Set<Gestionnaire>();
+      abonnes.set(nom, set);
+      set.add(g);
+      return () => set.delete(g);
+    },
+    emettre(nom: string, donnees: unknown): void {
+      for (const g of [...(abonnes.get(nom) ?? [])]) g(donnees);
+    },
+  };
+}
+
+export const TAILLE_APERCU = 40 * 1024 * 1024;
+
+export interface OptionsSimulateur {
+  horloge?: () => number;
+  /** Pause between two progress steps of a preview install; tests pass 0. */
+  pas?: number;
+}
+
+export function creerSimulateur(query: string, options: OptionsSimulateur = {}) {
+  const horloge = options.horloge ?? Date.now;
+  const pas = options.pas ?? 160;
   const o = lireOptions(query);
+  const bus = creerBus();
+  const installes: Record<string, string> = o.installe ? { [o.jeu]: VERSION_APERCU } : {};
+  const attendre = (ms: number) => new Promise<void>((ok) => setTimeout(ok, ms));
+
+  // An install in the preview moves a progress bar as the real one does, then records the version.
+  async function installer(args: Record<string, unknown>): Promise<Json> {
+    const slug = String(args.slug ?? '');
+    for (let i = 0; i <= 10; i++) {
+      await attendre(pas);
+      bus.emettre('progres', { slug, recu: (TAILLE_APERCU * i) / 10, total: TAILLE_APERCU });
+    }
+    await attendre(pas * 3);
+    installes[slug] = String(args.version ?? VERSION_APERCU);
+    return null;
+  }
+
   function repondre(nom: string, args: Record<string, unknown>): Json {
     switch (nom) {
       case 'session_ouverte':
@@ -135,7 +180,10 @@ export function creerSimulateur(query: string, horloge: () => number = Date.now)
       case 'connexion_attendre':
         return 'attente';
       case 'jeux_installes':
-        return o.installe ? { [o.jeu]: VERSION_APERCU } : {};
+        return { ...installes };
+      case 'desinstaller_jeu':
+        delete installes[String(args.slug ?? '')];
+        return null;
       case 'catalogue':
         return CATALOGUE.map((j) => ({ id: j.slug, name: j.nom, size: '40 Mo', version: VERSION_APERCU }));
       case 'relais_etat':
@@ -147,12 +195,17 @@ export function creerSimulateur(query: string, horloge: () => number = Date.now)
       case 'api':
         return api(o, String(args.chemin ?? ''));
       default:
-        // connexion_demarrer, deconnexion, relais_vider and every other command answer null.
+        // connexion_demarrer, deconnexion, relais_vider, lancer_jeu and every other command answer null.
         return null;
     }
   }
   return {
     options: o,
-    appeler: (nom: string, args: Record<string, unknown>): Promise<Json> => Promise.resolve(repondre(nom, args)),
+    appeler: (nom: string, args: Record<string, unknown>): Promise<Json> =>
+      nom === 'installer_jeu' ? installer(args) : Promise.resolve(repondre(nom, args)),
+    ecouter: bus.ecouter,
+    emettre: bus.emettre,
   };
 }
+
+export type Simulateur = ReturnType<typeof creerSimulateur>;

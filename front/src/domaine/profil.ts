@@ -1,4 +1,4 @@
-import { PRIX_PAR_DEFAUT } from '../noyau/simulateur';
+import { PRIX_PAR_DEFAUT } from '../jeux/prix';
 
 // The service's "games/moi.php" answer, as far as the screens read it.
 export interface Compte {

@@ -1,0 +1,49 @@
+import { signal } from '@preact/signals';
+import type { EntreeJournal, EtatRelais } from '../noyau/commandes';
+import type { Pont } from './dependances';
+
+export const PORT_RELAIS = 7480;
+export const TAILLE_JOURNAL = 80;
+
+/** The relay's status and journal: read on demand, then kept live by the "relais" events. */
+export function creerRelais(pont: Pont) {
+  const etat = signal<EtatRelais>({ erreur: null, journal: [], port: PORT_RELAIS });
+  /** False until a read succeeded: a screen then knows the journal is real, not the empty default. */
+  const lu = signal(false);
+
+  async function lire(): Promise<boolean> {
+    try {
+      const e = await pont.appeler('relais_etat');
+      if (!e || typeof e !== 'object') return false;
+      etat.value = { erreur: e.erreur ?? null, journal: Array.isArray(e.journal) ? e.journal : [], port: e.port ?? PORT_RELAIS };
+      lu.value = true;
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  async function vider(): Promise<void> {
+    await pont.appeler('relais_vider');
+    etat.value = { ...etat.value, journal: [] };
+  }
+
+  function ajouter(entree: EntreeJournal): void {
+    etat.value = { ...etat.value, journal: [entree, ...etat.value.journal].slice(0, TAILLE_JOURNAL) };
+  }
+
+  let desabonner: (() => void) | null = null;
+  function ecouter(): () => void {
+    desabonner ??= pont.ecouter('relais', (e) => {
+      if (e && typeof e === 'object' && typeof e.jeu === 'string') ajouter(e);
+    });
+    return () => {
+      desabonner?.();
+      desabonner = null;
+    };
+  }
+
+  return { etat, lu, lire, vider, ecouter };
+}
+
+export type Relais = ReturnType<typeof creerRelais>;

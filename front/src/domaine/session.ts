@@ -1,0 +1,61 @@
+import { signal } from '@preact/signals';
+import type { Profil } from './profil';
+import type { Pont } from './dependances';
+
+export const CHEMIN_PROFIL = 'games/moi.php';
+
+/** Signed in or not, and the service's profile of the signed-in user. */
+export function creerSession(pont: Pick<Pont, 'appeler'>, surDeconnexion: () => void = () => {}) {
+  const connecte = signal<boolean | null>(null);
+  const profil = signal<Profil | null>(null);
+  const erreurProfil = signal(false);
+
+  // A profile answer that comes back after a sign-out (or after a newer request) is dropped.
+  let generation = 0;
+
+  function deconnecter(): void {
+    generation++;
+    connecte.value = false;
+    profil.value = null;
+    surDeconnexion();
+  }
+
+  async function chargerProfil(): Promise<void> {
+    const moi = ++generation;
+    erreurProfil.value = false;
+    try {
+      const r = await pont.appeler('api', { chemin: CHEMIN_PROFIL, corps: {} });
+      if (moi !== generation) return;
+      if (r?.status === 401) {
+        deconnecter();
+        return;
+      }
+      const corps = r?.corps as { ok?: unknown } | null | undefined;
+      if (r?.status !== 200 || typeof corps !== 'object' || corps === null || corps.ok !== true) {
+        erreurProfil.value = true;
+        return;
+      }
+      profil.value = corps as Profil;
+    } catch {
+      if (moi === generation) erreurProfil.value = true;
+    }
+  }
+
+  function definirConnecte(valeur: boolean): void {
+    if (!valeur) return deconnecter();
+    const avant = connecte.value;
+    connecte.value = true;
+    if (avant !== true) void chargerProfil();
+  }
+
+  async function demarrer(): Promise<void> {
+    await pont.appeler('session_ouverte').then(
+      (ouverte) => definirConnecte(ouverte === true),
+      () => definirConnecte(false),
+    );
+  }
+
+  return { connecte, profil, erreurProfil, chargerProfil, definirConnecte, deconnecter, demarrer };
+}
+
+export type Session = ReturnType<typeof creerSession>;

@@ -1,0 +1,115 @@
+import { ChevronLeft } from 'lucide-preact';
+import { useMemo } from 'preact/hooks';
+import { TitreJeu } from '../../composants/TitreJeu';
+import { useCadre } from '../../cadre/etat';
+import type { Onglet, RouteDe } from '../../cadre/routes';
+import { situationJeu } from '../../domaine/profil';
+import { cleAccroche, presentationDe } from '../../jeux/presentation';
+import { texteErreur } from '../../noyau/erreurs';
+import { afficherToast } from '../../noyau/toast';
+import { t, type CleApp } from '../../textes/i18n';
+import { ControlePrincipal } from './ControlePrincipal';
+import { creerEcranJeu } from './ecran';
+import { OngletAVenir } from './onglets/OngletAVenir';
+import { OngletJouer } from './onglets/jouer/OngletJouer';
+import { ouvrirAchat } from './achat';
+import { controlePrincipal, statut } from './regles';
+import './jeu.css';
+
+const ONGLETS: { id: Onglet; cle: CleApp }[] = [
+  { id: 'jouer', cle: 'j.o.jouer' },
+  { id: 'liens', cle: 'j.o.liens' },
+  { id: 'guide', cle: 'j.o.guide' },
+  { id: 'overlay', cle: 'j.o.overlay' },
+];
+
+export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
+  const cadre = useCadre();
+  const { session, installations, retourBiblio } = cadre;
+  const jeu = presentationDe(route.slug);
+  const ecran = useMemo(
+    () =>
+      creerEcranJeu({
+        slug: route.slug,
+        appeler: cadre.appeler,
+        installations,
+        session,
+        signaler: (e) => afficherToast(texteErreur(e)),
+      }),
+    [route.slug, cadre],
+  );
+
+  if (!jeu) {
+    return (
+      <div class="ecran-jeu ecran-jeu--inconnu">
+        <button type="button" class="retour-jeu" onClick={retourBiblio}>
+          <ChevronLeft size={17} />
+          {t('nav.jeux')}
+        </button>
+        <p>{t('j.inconnu')}</p>
+      </div>
+    );
+  }
+
+  const { possession, prix } = situationJeu(session.profil.value, jeu.slug);
+  const installee = installations.installes.value[jeu.slug];
+  const derniere = installations.derniereVersion(jeu.slug);
+  const situation = {
+    possession,
+    installee,
+    derniere,
+    occupation: ecran.occupation.value,
+    progres: installations.progres.value[jeu.slug],
+  };
+  const compact = route.onglet !== 'jouer';
+  const acheter = () => ouvrirAchat(cadre, jeu);
+  const changerOnglet = (onglet: Onglet) => {
+    cadre.route.value = { ...route, onglet };
+  };
+
+  return (
+    <div class="ecran-jeu" style={{ '--accent': jeu.couleurs[0] }} data-slug={jeu.slug}>
+      <header class={`entete-jeu ${compact ? 'entete-jeu--compact' : ''}`}>
+        <img class="entete-jeu__fond" src={jeu.images[0]} alt="" />
+        <div class="entete-jeu__contenu">
+          <button type="button" class="retour-jeu" onClick={retourBiblio}>
+            <ChevronLeft size={17} />
+            {t('nav.jeux')}
+          </button>
+          <div class="entete-jeu__titre">
+            <TitreJeu titre={jeu.titre} taille="grand" />
+          </div>
+          {!compact && <p class="entete-jeu__accroche">{t(cleAccroche(jeu.court))}</p>}
+          <ControlePrincipal
+            controle={controlePrincipal(situation)}
+            statut={statut(situation)}
+            prix={prix}
+            acheter={acheter}
+            installer={() => void ecran.installer()}
+            lancer={() => void ecran.lancer(() => afficherToast(t('j.lance')))}
+          />
+        </div>
+      </header>
+      <nav class="onglets-jeu" role="tablist">
+        {ONGLETS.map((o) => (
+          <button
+            type="button"
+            role="tab"
+            aria-selected={route.onglet === o.id}
+            class={`onglet-jeu ${route.onglet === o.id ? 'onglet-jeu--actif' : ''}`}
+            onClick={() => changerOnglet(o.id)}
+          >
+            {t(o.cle)}
+          </button>
+        ))}
+      </nav>
+      <div class="ecran-jeu__corps">
+        {route.onglet === 'jouer' ? (
+          <OngletJouer jeu={jeu} possession={possession} installee={installee} ecran={ecran} acheter={acheter} />
+        ) : (
+          <OngletAVenir />
+        )}
+      </div>
+    </div>
+  );
+}
