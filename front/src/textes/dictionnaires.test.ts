@@ -1,18 +1,24 @@
 import { describe, expect, it } from 'vitest';
-import { DICTIONNAIRES_APP } from './i18n';
+import { PRESENTATIONS, cleAccroche, clesPoints } from '../jeux/presentation';
+import { DICTIONNAIRES_APP, DICTIONNAIRES_JEU, estCleApp } from './i18n';
 import { LANGUES } from './langues';
+import type { Dictionnaires } from './recherche';
 
-const fr = DICTIONNAIRES_APP.fr!;
 const placeholders = (t: string) => (t.match(/\{\w+\}/g) ?? []).sort();
 const balises = (t: string) => t.match(/<\/?[a-z]+>|&amp;/g) ?? [];
 
-describe('application dictionaries', () => {
+describe.each([
+  ['application', DICTIONNAIRES_APP],
+  ['game', DICTIONNAIRES_JEU],
+] as [string, Dictionnaires][])('%s dictionaries', (_nom, DICOS) => {
+  const fr = DICOS.fr!;
+
   it('exist for all sixteen languages', () => {
-    expect(Object.keys(DICTIONNAIRES_APP).sort()).toEqual(LANGUES.map((l) => l.id).sort());
+    expect(Object.keys(DICOS).sort()).toEqual(LANGUES.map((l) => l.id).sort());
   });
 
   describe.each(LANGUES.filter((l) => l.id !== 'fr').map((l) => l.id))('%s', (id) => {
-    const dico = DICTIONNAIRES_APP[id] ?? {};
+    const dico = DICOS[id] ?? {};
 
     it('has exactly the French keys', () => {
       expect(Object.keys(dico).sort()).toEqual(Object.keys(fr).sort());
@@ -42,10 +48,16 @@ describe('application dictionaries', () => {
   });
 
   it('uses only the small markup subset', () => {
-    for (const dico of Object.values(DICTIONNAIRES_APP)) {
+    for (const dico of Object.values(DICOS)) {
       for (const texte of Object.values(dico!)) {
         for (const b of balises(texte)) expect(['<b>', '</b>', '<code>', '</code>', '&amp;']).toContain(b);
       }
     }
   });
+});
+
+it('holds the tagline and the four points of every game the library shows', () => {
+  for (const jeu of PRESENTATIONS) {
+    for (const cle of [cleAccroche(jeu.court), ...clesPoints(jeu.court)]) expect(estCleApp(cle), cle).toBe(true);
+  }
 });
