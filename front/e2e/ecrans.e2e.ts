@@ -105,8 +105,8 @@ describe('front end in the browser preview', () => {
     expect((await k.locator('button').innerText()).trim()).toBe('Jouer');
     await capturer(page, 'biblio-installe');
     await k.locator('button').click();
-    await page.getByText('Cet écran n’est pas encore disponible.').waitFor();
-    await page.getByRole('button', { name: 'Mes jeux' }).last().click();
+    await page.waitForSelector('.ecran-jeu[data-slug="vexora-kestrad"]');
+    await page.locator('.retour-jeu').click();
     await page.waitForSelector('.carte-jeu');
   });
 

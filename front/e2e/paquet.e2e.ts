@@ -1,0 +1,25 @@
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { describe, expect, it } from 'vitest';
+
+// Texts that only the preview simulator holds: its sample account, overlay id and versus code.
+const TEMOINS = ['lina.live', 'apercu-7f3k9q', 'K7Q2XM', 'vxgApercu'];
+
+function contenu(dossier: string): string {
+  return readdirSync(dossier, { recursive: true, encoding: 'utf8' })
+    .map((f) => join(dossier, f))
+    .filter((f) => statSync(f).isFile() && /\.(js|html|css)$/.test(f))
+    .map((f) => readFileSync(f, 'utf8'))
+    .join('\n');
+}
+
+describe('bundles', () => {
+  it('the preview carries the simulator and the bundle the shell embeds does not', () => {
+    const apercu = contenu(resolve(process.env.VXG_DIST ?? 'dist-apercu'));
+    const shell = contenu(resolve(process.env.VXG_DIST_SHELL ?? 'dist'));
+    for (const t of TEMOINS) {
+      expect(apercu, t).toContain(t);
+      expect(shell, t).not.toContain(t);
+    }
+  });
+});
