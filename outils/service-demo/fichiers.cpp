@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "etat/fichier_atomique.hpp"
 #include "pages.hpp"
@@ -77,9 +78,13 @@ void telechargement(Noyau& n, const httplib::Request& req, httplib::Response& re
                      : nom.ends_with(".sig") ? "text/plain; charset=utf-8"
                                              : "application/octet-stream";
   // Streamed from the disk: memory stays flat whatever the archive's size.
+  // A throttled service lets a person (and the window suite) watch a download make progress.
+  const std::size_t debit = n.reglages().debit;
+  const std::size_t morceau = debit ? std::max<std::size_t>(1024, debit * 1024 / 10) : taille_morceau;
   res.set_content_provider(static_cast<std::size_t>(taille), type,
-                           [flux](std::size_t debut, std::size_t longueur, httplib::DataSink& sink) {
-                             std::vector<char> tampon(std::min(longueur, taille_morceau));
+                           [flux, debit, morceau](std::size_t debut, std::size_t longueur, httplib::DataSink& sink) {
+                             if (debit) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                             std::vector<char> tampon(std::min(longueur, morceau));
                              flux->seekg(static_cast<std::streamoff>(debut));
                              flux->read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
                              const auto lu = flux->gcount();

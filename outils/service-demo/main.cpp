@@ -25,7 +25,8 @@ constexpr const char* aide =
     "  --mise-a-jour VERSION      version annoncée par /games-launcher/latest.json (0.1.1)\n"
     "  --duree-connexion SECONDES durée de vie d'une connexion en attente (600)\n"
     "  --connexions-max N         connexions en attente par client (10)\n"
-    "  --silencieux               pas de ligne par requête\n";
+    "  --silencieux               pas de ligne par requête\n"
+    "  --debit KIO                archives servies à ce débit en Kio/s, pour voir une progression (illimité)\n";
 
 std::optional<long> nombre(const char* texte) {
   char* fin = nullptr;
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     else if (a == "--duree-connexion") r.duree_connexion = std::chrono::seconds(entier(86400 * 365));
     else if (a == "--connexions-max") r.connexions_max = static_cast<std::size_t>(entier(1000000));
     else if (a == "--silencieux") r.journal = false;
+    else if (a == "--debit") r.debit = static_cast<std::size_t>(entier(1000000));
     else if (a == "--aide" || a == "--help") {
       std::cout << aide;
       return 0;

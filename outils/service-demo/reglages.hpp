@@ -22,6 +22,7 @@ struct Reglages {
   std::chrono::seconds duree_connexion{600};  // a pending sign-in expires after this
   std::size_t connexions_max = 10;   // pending sign-ins one client may hold at once
   bool journal = false;              // one line per request on standard error (never a body)
+  std::size_t debit = 0;             // archives served at this many KiB/s; 0: as fast as the disk
 };
 
 }  // namespace vxg::demo
