@@ -1,6 +1,7 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
+import { CADEAUX } from '../src/jeux/actions';
 
 // Texts that only the preview simulator holds: its sample account, overlay id and versus code.
 const TEMOINS = ['lina.live', 'apercu-7f3k9q', 'K7Q2XM', 'vxgApercu'];
@@ -20,6 +21,15 @@ describe('bundles', () => {
     for (const t of TEMOINS) {
       expect(apercu, t).toContain(t);
       expect(shell, t).not.toContain(t);
+    }
+  });
+
+  it('the shell bundle holds a WebP picture for every recommended gift', () => {
+    const dist = resolve(process.env.VXG_DIST_SHELL ?? 'dist');
+    for (const c of CADEAUX) {
+      const octets = readFileSync(join(dist, c.img));
+      expect(octets.subarray(0, 4).toString('latin1'), c.img).toBe('RIFF');
+      expect(octets.subarray(8, 12).toString('latin1'), c.img).toBe('WEBP');
     }
   });
 });

@@ -132,6 +132,23 @@ TEST(Actifs, BuiltTableHoldsTheFrontEndAndEveryEntryDecompresses) {
   EXPECT_NE(index->find("<html"), std::string::npos);
 }
 
+TEST(Actifs, BuiltTableHoldsTheGiftPicturesAsWebp) {
+  std::size_t cadeaux = 0;
+  for (const auto& a : table_actifs()) {
+    if (!a.chemin.starts_with("/cadeaux/")) continue;
+    ++cadeaux;
+    EXPECT_TRUE(a.chemin.ends_with(".webp")) << a.chemin;
+    EXPECT_EQ(a.type, "image/webp") << a.chemin;
+    auto d = decompresser(a);
+    ASSERT_TRUE(d) << a.chemin;
+    ASSERT_GE(d->size(), 12u) << a.chemin;
+    EXPECT_EQ(d->substr(0, 4), "RIFF") << a.chemin;
+    EXPECT_EQ(d->substr(8, 4), "WEBP") << a.chemin;
+  }
+  // The recommended gifts of every game's actions, one picture each.
+  EXPECT_EQ(cadeaux, 58u);
+}
+
 TEST(Actifs, MediaTypes) {
   const std::pair<const char*, const char*> cas[] = {
       {"/index.html", "text/html"},        {"/assets/x.JS", "text/javascript"}, {"/a.mjs", "text/javascript"},
