@@ -1,3 +1,4 @@
+import typesCles from './cles.ts?raw';
 import { describe, expect, it } from 'vitest';
 import { PRESENTATIONS, cleAccroche, clesPoints } from '../jeux/presentation';
 import { DICTIONNAIRES_APP, DICTIONNAIRES_JEU, estCleApp } from './i18n';
@@ -60,4 +61,31 @@ it('holds the tagline and the four points of every game the library shows', () =
   for (const jeu of PRESENTATIONS) {
     for (const cle of [cleAccroche(jeu.court), ...clesPoints(jeu.court)]) expect(estCleApp(cle), cle).toBe(true);
   }
+});
+
+describe('application dictionary areas', () => {
+  const fichiers = import.meta.glob<Record<string, string>>('./app/*/*.json', { eager: true, import: 'default' });
+  const zones = (langue: string) =>
+    Object.keys(fichiers)
+      .filter((c) => c.startsWith(`./app/${langue}/`))
+      .map((c) => c.replace(/^.*\/([\w-]+)\.json$/, '$1'))
+      .sort();
+
+  it('every language has the same area files, and the key type names each French one', () => {
+    for (const l of LANGUES) expect(zones(l.id), l.id).toEqual(zones('fr'));
+    const types = typesCles;
+    for (const z of zones('fr')) expect(types).toContain(`from './app/fr/${z}.json'`);
+  });
+
+  it('no key is defined in two areas', () => {
+    const vues = new Map<string, string>();
+    const doubles: string[] = [];
+    for (const [chemin, dico] of Object.entries(fichiers).filter(([c]) => c.startsWith('./app/fr/'))) {
+      for (const cle of Object.keys(dico)) {
+        if (vues.has(cle)) doubles.push(`${cle}: ${vues.get(cle)} and ${chemin}`);
+        vues.set(cle, chemin);
+      }
+    }
+    expect(doubles).toEqual([]);
+  });
 });

@@ -3,16 +3,24 @@ import { ecrirePreference, lirePreference } from '../noyau/preferences';
 import { choisirLangue, estIdLangue, localeDe, type IdLangue } from './langues';
 import { chercher, remplacer, type Dictionnaires, type Valeurs } from './recherche';
 
-import type fr from './app/fr.json';
-
-/** A key of the application dictionary: the French file decides, so a misspelt key does not compile. */
-export type CleApp = keyof typeof fr;
+import type { CleApp } from './cles';
+export type { CleApp };
 
 const parLangue = (fichiers: Record<string, Record<string, string>>): Dictionnaires =>
   Object.fromEntries(Object.entries(fichiers).map(([chemin, dico]) => [chemin.replace(/^.*\/(\w+)\.json$/, '$1'), dico]));
 
-export const DICTIONNAIRES_APP: Dictionnaires = parLangue(
-  import.meta.glob<Record<string, string>>('./app/*.json', { eager: true, import: 'default' }),
+/** The application dictionary of a language is the union of its area files (app/<langue>/<zone>.json). */
+function parLangueEtZone(fichiers: Record<string, Record<string, string>>): Dictionnaires {
+  const dicos: Record<string, Record<string, string>> = {};
+  for (const [chemin, dico] of Object.entries(fichiers)) {
+    const langue = chemin.replace(/^.*\/(\w+)\/[\w-]+\.json$/, '$1');
+    dicos[langue] = { ...dicos[langue], ...dico };
+  }
+  return dicos;
+}
+
+export const DICTIONNAIRES_APP: Dictionnaires = parLangueEtZone(
+  import.meta.glob<Record<string, string>>('./app/*/*.json', { eager: true, import: 'default' }),
 );
 export const DICTIONNAIRES_JEU: Dictionnaires = parLangue(
   import.meta.glob<Record<string, string>>('./jeu/*.json', { eager: true, import: 'default' }),
