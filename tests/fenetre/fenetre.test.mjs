@@ -2,139 +2,36 @@
 // engine it ships in. Started by scripts/tests/fenetre.sh (display, stand-in service, settings).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { Capabilities, WebDriver } from 'selenium-webdriver';
-import http from 'selenium-webdriver/http/index.js';
-
-const binaire = process.env.VXG_BIN;
-const captures = process.env.VXG_CAPTURES;
-const tmp = process.env.VXG_TMP;
-const genere = process.env.VXG_GENERE;
-assert.ok(binaire && captures && tmp && genere, 'run through scripts/tests/fenetre.sh');
-
-const configuration = JSON.parse(fs.readFileSync(path.join(genere, 'configuration.json'), 'utf8'));
-const catalogue = JSON.parse(fs.readFileSync(path.join(genere, 'catalogue.json'), 'utf8'));
-const attendre = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function jusqua(quoi, verifier, delai = 20000) {
-  const fin = Date.now() + delai;
-  for (;;) {
-    const v = await verifier();
-    if (v) return v;
-    if (Date.now() > fin) throw new Error(`délai dépassé : ${quoi}`);
-    await attendre(100);
-  }
-}
-
-// The system's default handler, for the opener: records what it was asked to open.
-const dossierOutils = path.join(tmp, 'outils');
-const ouvertures = path.join(tmp, 'ouvertures.txt');
-fs.mkdirSync(dossierOutils, { recursive: true });
-fs.writeFileSync(path.join(dossierOutils, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${ouvertures}'\n`, { mode: 0o755 });
-const lireOuvertures = () => (fs.existsSync(ouvertures) ? fs.readFileSync(ouvertures, 'utf8').split('\n').filter(Boolean) : []);
-
-// The stand-in service on the deployment's origin (https://127.0.0.1:8443).
-const serviceDemo = process.env.VXG_SERVICE_DEMO;
-let service = null;
-async function demarrerService(...options) {
-  await arreterService();
-  const journal = fs.openSync(path.join(captures, 'service-demo.log'), 'a');
-  service = spawn(serviceDemo, ['--donnees', path.join(tmp, 'service'), '--silencieux', ...options],
-    { stdio: ['ignore', journal, journal] });
-  await jusqua('service-demo', async () => {
-    try { return (await fetch('https://127.0.0.1:8443/')).status > 0; } catch (e) { return e.cause?.code !== 'ECONNREFUSED'; }
-  });
-}
-async function arreterService() {
-  if (!service) return;
-  const fini = new Promise((r) => service.once('exit', r));
-  service.kill();
-  await fini;
-  service = null;
-}
-
-let portSuivant = 4450;
-const pilotes = [];
-
-// One WebKitWebDriver per window; it starts the program itself, with its own home folder.
-async function ouvrirFenetre(nom, programme = binaire) {
-  const port = portSuivant++;
-  const maison = path.join(tmp, nom);
-  fs.mkdirSync(maison, { recursive: true });
-  const journal = fs.openSync(path.join(captures, `${nom}.log`), 'w');
-  const pilote = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
-    stdio: ['ignore', journal, journal],
-  });
-  pilotes.push(pilote);
-  const url = `http://127.0.0.1:${port}`;
-  await jusqua('WebKitWebDriver', async () => {
-    try { return (await fetch(`${url}/status`)).ok; } catch { return false; }
-  });
-  const options = new Capabilities({ 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } });
-  const session = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), options);
-  await session.manage().setTimeouts({ script: 20000 });
-  await jusqua('front end affiché', () => session.executeScript(
-    'return document.querySelector("#racine") !== null && document.querySelector("#racine").children.length > 0'));
-  return session;
-}
-
-// What the page's bridge answers: {ok, valeur} or {ok: false, erreur, type}.
-function appeler(session, nom, args) {
-  return session.executeAsyncScript(`
-    const fini = arguments[arguments.length - 1];
-    window.__VXG__.invoke(arguments[0], arguments[1]).then(
-      (valeur) => fini({ ok: true, valeur: valeur === undefined ? null : valeur }),
-      (erreur) => fini({ ok: false, erreur, type: typeof erreur }));`, nom, args);
-}
-
-// How many pixels of the front end's rose (#ff2d6b) a rectangle of the screen shows.
-function pixelsRoses(x, y, largeur, hauteur) {
-  const octets = execFileSync('bash', ['-c',
-    `xwd -root -silent | /usr/bin/convert xwd:- -crop ${largeur}x${hauteur}+${x}+${y} -depth 8 rgb:-`],
-    { maxBuffer: 64 * 1024 * 1024 });
-  let n = 0;
-  for (let i = 0; i + 2 < octets.length; i += 3) {
-    if (Math.abs(octets[i] - 0xff) <= 10 && Math.abs(octets[i + 1] - 0x2d) <= 10 && Math.abs(octets[i + 2] - 0x6b) <= 10) n++;
-  }
-  return n;
-}
-
-// The front end drew its title bar in the window whose top-left corner is (x, y).
-const frontAffiche = (x, y) => pixelsRoses(x, y, 1320, 52) >= 12;
-
-function capture(nom) {
-  const fichier = path.join(captures, `${nom}.png`);
-  execFileSync('bash', ['-c', `xwd -root -silent | /usr/bin/convert xwd:- png:'${fichier}'`]);
-  return fichier;
-}
-
-// The X window tree; empty while a window goes away under the query.
-function fenetresX() {
-  try {
-    return execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
-  } catch {
-    return '';
-  }
-}
-
-// Width, height, x and y of the (first) program window.
-function geometrieFenetre() {
-  const m = fenetresX().match(/"Vexora Games": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
-  return m && m.slice(1).map(Number);
-}
-const idsFenetres = () => [...fenetresX().matchAll(/(0x[0-9a-f]+) "Vexora Games"/g)].map((m) => m[1]);
-const pidFenetre = (id) => Number(execFileSync('xprop', ['-id', id, '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]);
-// Running, as opposed to gone or a zombie its parent has not reaped yet.
-function vivant(pid) {
-  try {
-    return !/^\d+ \(.*\) Z/.test(fs.readFileSync(`/proc/${pid}/stat`, 'utf8'));
-  } catch {
-    return false;
-  }
-}
+import {
+  binaire,
+  captures,
+  tmp,
+  genere,
+  configuration,
+  catalogue,
+  attendre,
+  jusqua,
+  dossierOutils,
+  ouvertures,
+  lireOuvertures,
+  serviceDemo,
+  demarrerService,
+  arreterService,
+  pilotes,
+  ouvrirFenetre,
+  appeler,
+  pixelsRoses,
+  frontAffiche,
+  capture,
+  fenetresX,
+  geometrieFenetre,
+  idsFenetres,
+  pidFenetre,
+  vivant,
+} from './outils.mjs';
 
 describe('la fenêtre du programme', () => {
   let fenetre;
@@ -494,66 +391,5 @@ describe('la mise à jour du programme par lui-même', { skip: sansMiseAJour }, 
     } finally {
       try { process.kill(pid); } catch {}
     }
-  });
-});
-
-// A streamer's first steps in the window: sign in through the stand-in's page, open a game from
-// the library and install it from the stand-in service, watching the bar move.
-describe('un jeu installé depuis la fenêtre', { skip: !serviceDemo && 'no stand-in service' }, () => {
-  let fenetre;
-  const maison = path.join(tmp, 'joueur');
-  const archives = path.join(process.env.VXG_DEPLOIEMENT_LOCAL ?? '', '..', 'service-demo', 'archives');
-  const css = (selecteur) => fenetre.executeScript('return document.querySelector(arguments[0]) !== null', selecteur);
-  const cliquer = (selecteur) => fenetre.executeScript('document.querySelector(arguments[0]).click(); return null', selecteur);
-
-  before(async () => {
-    // The Premium account owns every game; downloads are slowed so that progress shows.
-    await demarrerService('--premium', '--archives', archives, '--debit', '512');
-    fenetre = await ouvrirFenetre('joueur');
-  });
-  after(async () => {
-    for (const p of pilotes.splice(0)) p.kill();
-    await arreterService();
-  });
-
-  test("se connecter, ouvrir kestrad depuis la bibliothèque et l'installer avec la barre qui avance", async () => {
-    await jusqua('écran de connexion', () => css('.connexion__discord'));
-    const avant = lireOuvertures().length;
-    await cliquer('.connexion__discord');
-    // The opener got the stand-in's identity page; the user's "Autoriser" is this POST.
-    const page = await jusqua('page de connexion ouverte', () =>
-      lireOuvertures().slice(avant).find((l) => /^https:\/\/127\.0\.0\.1:8443\/connexion\/[0-9a-f]+$/.test(l)));
-    execFileSync('curl', ['-sSf', '--cacert', path.join(process.env.VXG_DEPLOIEMENT_LOCAL, 'ca.pem'),
-      '-d', 'decision=autoriser', '-d', 'compte=2', page], { stdio: 'ignore' });
-    await jusqua('bibliothèque avec Premium', () => css('.carte-jeu[data-slug="vexora-kestrad"] .badge--or'), 30000);
-    capture('parcours-bibliotheque');
-
-    await cliquer('.carte-jeu[data-slug="vexora-kestrad"]');
-    await jusqua('écran du jeu', () => css('.ecran-jeu[data-slug="vexora-kestrad"] .controle-jeu .bouton--cyan'));
-    await cliquer('.controle-jeu .bouton--cyan');
-    const largeurs = new Set();
-    let capturee = false;
-    await jusqua('installation terminée', async () => {
-      const l = await fenetre.executeScript(
-        'const p = document.querySelector(".progression__plein"); return p ? p.style.width : null');
-      if (l === null) return largeurs.size > 0 && css('.statut-jeu--installe');
-      largeurs.add(l);
-      if (!capturee && parseFloat(l) >= 30) {
-        capturee = true;
-        capture('parcours-installation');
-      }
-      return false;
-    }, 120000);
-    const pcs = [...largeurs].map(parseFloat);
-    assert.ok(pcs.filter((p) => p > 0 && p < 100).length >= 3, `the bar moved through ${pcs.join(', ')}`);
-    assert.deepEqual(pcs, [...pcs].sort((a, b) => a - b), 'the bar only moves forward');
-    capture('parcours-installe');
-
-    // On disk as the launcher records it: the game's folder with its executable, the registry.
-    const donnees = path.join(maison, 'donnees', 'com.vexora.games');
-    const installes = JSON.parse(fs.readFileSync(path.join(donnees, 'installes.json'), 'utf8'));
-    const versions = JSON.parse(fs.readFileSync(path.join(archives, 'games.json'), 'utf8'));
-    assert.deepEqual(installes, { 'vexora-kestrad': versions.find((v) => v.id === 'vexora-kestrad').version });
-    assert.ok(fs.readdirSync(path.join(donnees, 'jeux', 'vexora-kestrad')).some((f) => f.endsWith('.exe')));
   });
 });

@@ -1,0 +1,137 @@
+// What every real-window suite shares: the settings that scripts/tests/fenetre.sh hands over, the
+// stand-in service, one WebKitWebDriver per window, the page's bridge, screenshots and the X tree.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { Capabilities, WebDriver } from 'selenium-webdriver';
+import http from 'selenium-webdriver/http/index.js';
+
+export const binaire = process.env.VXG_BIN;
+export const captures = process.env.VXG_CAPTURES;
+export const tmp = process.env.VXG_TMP;
+export const genere = process.env.VXG_GENERE;
+assert.ok(binaire && captures && tmp && genere, 'run through scripts/tests/fenetre.sh');
+
+export const configuration = JSON.parse(fs.readFileSync(path.join(genere, 'configuration.json'), 'utf8'));
+export const catalogue = JSON.parse(fs.readFileSync(path.join(genere, 'catalogue.json'), 'utf8'));
+export const attendre = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export async function jusqua(quoi, verifier, delai = 20000) {
+  const fin = Date.now() + delai;
+  for (;;) {
+    const v = await verifier();
+    if (v) return v;
+    if (Date.now() > fin) throw new Error(`délai dépassé : ${quoi}`);
+    await attendre(100);
+  }
+}
+
+// The system's default handler, for the opener: records what it was asked to open.
+export const dossierOutils = path.join(tmp, 'outils');
+export const ouvertures = path.join(tmp, 'ouvertures.txt');
+fs.mkdirSync(dossierOutils, { recursive: true });
+fs.writeFileSync(path.join(dossierOutils, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${ouvertures}'\n`, { mode: 0o755 });
+export const lireOuvertures = () => (fs.existsSync(ouvertures) ? fs.readFileSync(ouvertures, 'utf8').split('\n').filter(Boolean) : []);
+
+// The stand-in service on the deployment's origin (https://127.0.0.1:8443).
+export const serviceDemo = process.env.VXG_SERVICE_DEMO;
+let service = null;
+export async function demarrerService(...options) {
+  await arreterService();
+  const journal = fs.openSync(path.join(captures, 'service-demo.log'), 'a');
+  service = spawn(serviceDemo, ['--donnees', path.join(tmp, 'service'), '--silencieux', ...options],
+    { stdio: ['ignore', journal, journal] });
+  await jusqua('service-demo', async () => {
+    try { return (await fetch('https://127.0.0.1:8443/')).status > 0; } catch (e) { return e.cause?.code !== 'ECONNREFUSED'; }
+  });
+}
+export async function arreterService() {
+  if (!service) return;
+  const fini = new Promise((r) => service.once('exit', r));
+  service.kill();
+  await fini;
+  service = null;
+}
+
+let portSuivant = 4450;
+export const pilotes = [];
+
+// One WebKitWebDriver per window; it starts the program itself, with its own home folder.
+export async function ouvrirFenetre(nom, programme = binaire) {
+  const port = portSuivant++;
+  const maison = path.join(tmp, nom);
+  fs.mkdirSync(maison, { recursive: true });
+  const journal = fs.openSync(path.join(captures, `${nom}.log`), 'w');
+  const pilote = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
+    stdio: ['ignore', journal, journal],
+  });
+  pilotes.push(pilote);
+  const url = `http://127.0.0.1:${port}`;
+  await jusqua('WebKitWebDriver', async () => {
+    try { return (await fetch(`${url}/status`)).ok; } catch { return false; }
+  });
+  const options = new Capabilities({ 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } });
+  const session = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), options);
+  await session.manage().setTimeouts({ script: 20000 });
+  await jusqua('front end affiché', () => session.executeScript(
+    'return document.querySelector("#racine") !== null && document.querySelector("#racine").children.length > 0'));
+  return session;
+}
+
+// What the page's bridge answers: {ok, valeur} or {ok: false, erreur, type}.
+export function appeler(session, nom, args) {
+  return session.executeAsyncScript(`
+    const fini = arguments[arguments.length - 1];
+    window.__VXG__.invoke(arguments[0], arguments[1]).then(
+      (valeur) => fini({ ok: true, valeur: valeur === undefined ? null : valeur }),
+      (erreur) => fini({ ok: false, erreur, type: typeof erreur }));`, nom, args);
+}
+
+// How many pixels of the front end's rose (#ff2d6b) a rectangle of the screen shows.
+export function pixelsRoses(x, y, largeur, hauteur) {
+  const octets = execFileSync('bash', ['-c',
+    `xwd -root -silent | /usr/bin/convert xwd:- -crop ${largeur}x${hauteur}+${x}+${y} -depth 8 rgb:-`],
+    { maxBuffer: 64 * 1024 * 1024 });
+  let n = 0;
+  for (let i = 0; i + 2 < octets.length; i += 3) {
+    if (Math.abs(octets[i] - 0xff) <= 10 && Math.abs(octets[i + 1] - 0x2d) <= 10 && Math.abs(octets[i + 2] - 0x6b) <= 10) n++;
+  }
+  return n;
+}
+
+// The front end drew its title bar in the window whose top-left corner is (x, y).
+export const frontAffiche = (x, y) => pixelsRoses(x, y, 1320, 52) >= 12;
+
+export function capture(nom) {
+  const fichier = path.join(captures, `${nom}.png`);
+  execFileSync('bash', ['-c', `xwd -root -silent | /usr/bin/convert xwd:- png:'${fichier}'`]);
+  return fichier;
+}
+
+// The X window tree; empty while a window goes away under the query.
+export function fenetresX() {
+  try {
+    return execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch {
+    return '';
+  }
+}
+
+// Width, height, x and y of the (first) program window.
+export function geometrieFenetre() {
+  const m = fenetresX().match(/"Vexora Games": \([^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
+  return m && m.slice(1).map(Number);
+}
+export const idsFenetres = () => [...fenetresX().matchAll(/(0x[0-9a-f]+) "Vexora Games"/g)].map((m) => m[1]);
+export const pidFenetre = (id) => Number(execFileSync('xprop', ['-id', id, '_NET_WM_PID'], { encoding: 'utf8' }).split('=')[1]);
+// Running, as opposed to gone or a zombie its parent has not reaped yet.
+export function vivant(pid) {
+  try {
+    return !/^\d+ \(.*\) Z/.test(fs.readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
+}
+
