@@ -10,8 +10,11 @@ import { afficherToast } from '../../noyau/toast';
 import { t, type CleApp } from '../../textes/i18n';
 import { ControlePrincipal } from './ControlePrincipal';
 import { creerEcranJeu } from './ecran';
-import { OngletAVenir } from './onglets/OngletAVenir';
+import { OngletGuide } from './onglets/guide/OngletGuide';
 import { OngletJouer } from './onglets/jouer/OngletJouer';
+import { OngletLiens } from './onglets/liens/OngletLiens';
+import { OngletOverlay } from './onglets/overlay/OngletOverlay';
+import type { ProprietesOnglet } from './onglets/proprietes';
 import { ouvrirAchat } from './achat';
 import { controlePrincipal, statut } from './regles';
 import './jeu.css';
@@ -22,6 +25,18 @@ const ONGLETS: { id: Onglet; cle: CleApp }[] = [
   { id: 'guide', cle: 'j.o.guide' },
   { id: 'overlay', cle: 'j.o.overlay' },
 ];
+
+/** The other tabs, each its own folder; the play tab also needs the screen's operations. */
+const AUTRES_ONGLETS: { [O in Exclude<Onglet, 'jouer'>]: (p: ProprietesOnglet) => preact.JSX.Element } = {
+  liens: OngletLiens,
+  guide: OngletGuide,
+  overlay: OngletOverlay,
+};
+
+function AutreOnglet({ onglet, ...p }: ProprietesOnglet & { onglet: Exclude<Onglet, 'jouer'> }) {
+  const Composant = AUTRES_ONGLETS[onglet];
+  return <Composant {...p} />;
+}
 
 export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
   const cadre = useCadre();
@@ -107,7 +122,7 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
         {route.onglet === 'jouer' ? (
           <OngletJouer jeu={jeu} possession={possession} installee={installee} ecran={ecran} acheter={acheter} />
         ) : (
-          <OngletAVenir />
+          <AutreOnglet onglet={route.onglet} jeu={jeu} possede={possession !== null} installee={installee} acheter={acheter} />
         )}
       </div>
     </div>

@@ -9,6 +9,7 @@ import { ouvrirNavigateur } from '../../../../noyau/navigateur';
 import { lirePreference } from '../../../../noyau/preferences';
 import { t } from '../../../../textes/i18n';
 import type { EcranJeuEtat } from '../../ecran';
+import { PanneauMulti } from './multi/PanneauMulti';
 import { liensColles } from './pret';
 import './jouer.css';
 
@@ -167,6 +168,7 @@ export function OngletJouer(p: Proprietes) {
   return (
     <div class="onglet-jouer">
       <div class="onglet-jouer__gauche">
+        {p.jeu.court === 'kestrad' && <PanneauMulti jeu={p.jeu} installe={p.installee !== undefined} />}
         <CartePret jeu={p.jeu} installee={p.installee} />
         <CarteFonctions jeu={p.jeu} />
       </div>

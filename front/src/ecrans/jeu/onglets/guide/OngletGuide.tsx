@@ -1,0 +1,6 @@
+import { OngletAVenir } from '../OngletAVenir';
+import type { ProprietesOnglet } from '../proprietes';
+
+export function OngletGuide(_p: ProprietesOnglet) {
+  return <OngletAVenir />;
+}
