@@ -55,4 +55,5 @@ if [[ $(id -u) -eq 0 ]]; then export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1;
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:suppressions=$racine/tests/fenetre/ubsan.supp"
 export VXG_BIN="$build/vexora-games" VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
 cd "$racine/tests/fenetre"
-node --test --test-concurrency=1 --test-reporter=spec --test-timeout=180000 *.test.mjs
+# VXG_FENETRE_FICHIERS="a.test.mjs b.test.mjs" runs only those files.
+node --test --test-concurrency=1 --test-reporter=spec --test-timeout=180000 ${VXG_FENETRE_FICHIERS:-*.test.mjs}
