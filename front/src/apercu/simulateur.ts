@@ -17,6 +17,8 @@ export interface OptionsApercu {
   outil: string;
   onglet: string;
   achat: boolean;
+  /** An error text the preview's game install ends with (?echec=…), to show how a failure reads. */
+  echec: string;
 }
 
 export function lireOptions(query: string): OptionsApercu {
@@ -30,6 +32,7 @@ export function lireOptions(query: string): OptionsApercu {
     outil: q.get('outil') ?? '',
     onglet: q.get('onglet') ?? '',
     achat: q.get('achat') === '1',
+    echec: q.get('echec') ?? '',
   };
 }
 
@@ -169,6 +172,7 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
       bus.emettre('progres', { slug, recu: (TAILLE_APERCU * i) / 10, total: TAILLE_APERCU });
     }
     await attendre(pas * 3);
+    if (o.echec) throw o.echec;
     installes[slug] = String(args.version ?? VERSION_APERCU);
     return null;
   }
