@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  arreterService, capture, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, serviceDemo, tmp,
+  arreterService, captureVue, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, serviceDemo, tmp,
 } from './outils.mjs';
 
 // First steps: sign in through the stand-in's page, open a game from
@@ -37,7 +37,7 @@ describe('un jeu installé depuis la fenêtre', { skip: !serviceDemo && 'no stan
     execFileSync('curl', ['-sSf', '--cacert', path.join(process.env.VXG_DEPLOIEMENT_LOCAL, 'ca.pem'),
       '-d', 'decision=autoriser', '-d', 'compte=2', page], { stdio: 'ignore' });
     await jusqua('bibliothèque avec Premium', () => css('.carte-jeu[data-slug="vexora-kestrad"] .badge--or'), 30000);
-    capture('parcours-bibliotheque');
+    await captureVue(fenetre, 'parcours-bibliotheque');
 
     await cliquer('.carte-jeu[data-slug="vexora-kestrad"]');
     await jusqua('écran du jeu', () => css('.ecran-jeu[data-slug="vexora-kestrad"] .controle-jeu .bouton--cyan'));
@@ -51,20 +51,20 @@ describe('un jeu installé depuis la fenêtre', { skip: !serviceDemo && 'no stan
       largeurs.add(l);
       if (!capturee && parseFloat(l) >= 30) {
         capturee = true;
-        capture('parcours-installation');
+        await captureVue(fenetre, 'parcours-installation');
       }
       return false;
     }, 120000);
     const pcs = [...largeurs].map(parseFloat);
     assert.ok(pcs.filter((p) => p > 0 && p < 100).length >= 3, `the bar moved through ${pcs.join(', ')}`);
     assert.deepEqual(pcs, [...pcs].sort((a, b) => a - b), 'the bar only moves forward');
-    capture('parcours-installe');
+    await captureVue(fenetre, 'parcours-installe');
 
-    // On disk as the launcher records it: the game's folder with its executable, the registry.
-    const donnees = path.join(maison, 'donnees', 'com.vexora.games');
-    const installes = JSON.parse(fs.readFileSync(path.join(donnees, 'installes.json'), 'utf8'));
+    // On disk as the launcher records it: the game's folder with its executable, the registry beside it.
+    const jeux = path.join(maison, 'donnees', 'com.vexora.games', 'jeux');
+    const installes = JSON.parse(fs.readFileSync(path.join(jeux, 'installes.json'), 'utf8'));
     const versions = JSON.parse(fs.readFileSync(path.join(archives, 'games.json'), 'utf8'));
     assert.deepEqual(installes, { 'vexora-kestrad': versions.find((v) => v.id === 'vexora-kestrad').version });
-    assert.ok(fs.readdirSync(path.join(donnees, 'jeux', 'vexora-kestrad')).some((f) => f.endsWith('.exe')));
+    assert.ok(fs.readdirSync(path.join(jeux, 'vexora-kestrad')).some((f) => f.endsWith('.exe')));
   });
 });

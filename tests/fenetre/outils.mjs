@@ -104,6 +104,13 @@ export function pixelsRoses(x, y, largeur, hauteur) {
 // The front end drew its title bar in the window whose top-left corner is (x, y).
 export const frontAffiche = (x, y) => pixelsRoses(x, y, 1320, 52) >= 12;
 
+/** The web view's own rendering of the page (independent of how fast the X server shows it). */
+export async function captureVue(session, nom) {
+  const fichier = path.join(captures, `${nom}.png`);
+  fs.writeFileSync(fichier, Buffer.from(await session.takeScreenshot(), 'base64'));
+  return fichier;
+}
+
 export function capture(nom) {
   const fichier = path.join(captures, `${nom}.png`);
   execFileSync('bash', ['-c', `xwd -root -silent | /usr/bin/convert xwd:- png:'${fichier}'`]);
