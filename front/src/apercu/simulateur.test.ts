@@ -66,6 +66,18 @@ describe('preview simulator', () => {
     expect(await appeler('', 'pack_present', { slug: 'zandor' })).toBe(false);
   });
 
+  it('a pack download reports its progress under pack:<slug>, returns the folder, and the pack is then present', async () => {
+    const sim = creerSimulateur('', { pas: 0 });
+    const vus: unknown[] = [];
+    sim.ecouter('progres', (e) => vus.push(e));
+    const chemin = await sim.appeler('installer_pack', { slug: 'zandor' });
+    expect(chemin).toMatch(/Vexora Games - Packs\\zandor$/);
+    expect(vus).toHaveLength(11);
+    expect(vus.at(-1)).toMatchObject({ slug: 'pack:zandor', total: 40 * 1024 * 1024, recu: 40 * 1024 * 1024 });
+    expect(await sim.appeler('pack_present', { slug: 'zandor' })).toBe(true);
+    expect(await sim.appeler('pack_present', { slug: 'quillot' })).toBe(false);
+  });
+
   describe('profile per "possede"', () => {
     it('default: the game "jeu" (kestrad) is bought, with a purchase; the others are not owned', async () => {
       const p = await profil('');

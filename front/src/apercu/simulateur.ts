@@ -177,6 +177,18 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
     return null;
   }
 
+  // A pack download moves the tab's button the same way, under the label "pack:<slug>".
+  const packs = new Set<string>();
+  async function installerPack(args: Record<string, unknown>): Promise<Json> {
+    const slug = String(args.slug ?? '');
+    for (let i = 0; i <= 10; i++) {
+      await attendre(pas);
+      bus.emettre('progres', { slug: `pack:${slug}`, recu: (TAILLE_APERCU * i) / 10, total: TAILLE_APERCU });
+    }
+    packs.add(slug);
+    return `C:\\Users\\Lina\\Documents\\Vexora Games - Packs\\${slug}`;
+  }
+
   function repondre(nom: string, args: Record<string, unknown>): Json {
     switch (nom) {
       case 'session_ouverte':
@@ -193,7 +205,7 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
       case 'relais_etat':
         return { erreur: null, journal: journal(horloge()) as unknown as Json, port: 7480 };
       case 'pack_present':
-        return false;
+        return packs.has(String(args.slug ?? ''));
       case 'appel_local':
         return appelLocal(o, String(args.url ?? ''));
       case 'api':
@@ -206,7 +218,7 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
   return {
     options: o,
     appeler: (nom: string, args: Record<string, unknown>): Promise<Json> =>
-      nom === 'installer_jeu' ? installer(args) : Promise.resolve(repondre(nom, args)),
+      nom === 'installer_jeu' ? installer(args) : nom === 'installer_pack' ? installerPack(args) : Promise.resolve(repondre(nom, args)),
     ecouter: bus.ecouter,
     emettre: bus.emettre,
   };

@@ -4,10 +4,12 @@ import type connexion from './app/fr/connexion.json';
 import type erreurs from './app/fr/erreurs.json';
 import type jeu from './app/fr/jeu.json';
 import type jeux from './app/fr/jeux.json';
+import type overlay from './app/fr/overlay.json';
 
 /**
  * A key of the application dictionary: the French area files decide, so a misspelt key does not
  * compile. A new area file of app/fr/ is added here too (the dictionary test checks that).
  */
 export type CleApp = keyof typeof biblio | keyof typeof cadre | keyof typeof connexion | keyof typeof jeu | keyof typeof jeux
-  | keyof typeof erreurs;
+  | keyof typeof erreurs
+  | keyof typeof overlay;
