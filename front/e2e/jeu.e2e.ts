@@ -65,7 +65,7 @@ describe('game screen in the browser preview', () => {
     await page.getByRole('tab', { name: 'Guide' }).click();
     expect(await page.locator('.entete-jeu').evaluate((e) => e.getBoundingClientRect().height)).toBe(196);
     expect(await page.locator('.entete-jeu__accroche').count()).toBe(0);
-    await page.getByText('Cet onglet n’est pas encore disponible dans cette version.').waitFor();
+    await page.getByText('Brancher TikFinity en 4 étapes').waitFor();
   });
 
   it('Premium: the gold badge and its note', async () => {

@@ -23,9 +23,10 @@ export function creerRelais(pont: Pont) {
     }
   }
 
+  /** The list empties at once; a relay that cannot be emptied is not worth an error to the user. */
   async function vider(): Promise<void> {
-    await pont.appeler('relais_vider');
     etat.value = { ...etat.value, journal: [] };
+    await pont.appeler('relais_vider').catch(() => {});
   }
 
   function ajouter(entree: EntreeJournal): void {

@@ -1,9 +1,11 @@
 import type biblio from './app/fr/biblio.json';
 import type cadre from './app/fr/cadre.json';
 import type connexion from './app/fr/connexion.json';
+import type guide from './app/fr/guide.json';
 import type erreurs from './app/fr/erreurs.json';
 import type jeu from './app/fr/jeu.json';
 import type jeux from './app/fr/jeux.json';
+import type liens from './app/fr/liens.json';
 import type overlay from './app/fr/overlay.json';
 
 /**

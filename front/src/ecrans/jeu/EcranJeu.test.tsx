@@ -61,7 +61,7 @@ describe('game screen', () => {
     localStorage.clear();
   });
 
-  it('other tabs make the header compact and say plainly they are not there yet', async () => {
+  it('other tabs make the header compact and show their own content', async () => {
     const { etat, rendu } = monter('achat', {});
     expect(rendu.container.querySelector('.entete-jeu--compact')).toBeNull();
     fireEvent.click(screen.getByText('Liens webhook'));
@@ -72,6 +72,6 @@ describe('game screen', () => {
       </ContexteCadre.Provider>,
     );
     expect(rendu.container.querySelector('.entete-jeu--compact')).not.toBeNull();
-    expect(screen.getByText('Cet onglet n’est pas encore disponible dans cette version.')).toBeTruthy();
+    expect(screen.getByText('Les liens à coller dans ton outil')).toBeTruthy();
   });
 });

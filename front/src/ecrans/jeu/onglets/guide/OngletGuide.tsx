@@ -1,6 +1,66 @@
-import { OngletAVenir } from '../OngletAVenir';
+import { ArrowRight, Info } from 'lucide-preact';
+import { useState } from 'preact/hooks';
+import { PORT_RELAIS } from '../../../../domaine/relais';
+import { outilInitial, retenirOutil, type Outil } from '../../../../jeux/outils';
+import { Balisage } from '../../../../textes/Balisage';
+import { t } from '../../../../textes/i18n';
+import { PucesOutils } from '../liens/PucesOutils';
 import type { ProprietesOnglet } from '../proprietes';
+import { clesGuide, schema } from './guide';
+import './guide.css';
 
-export function OngletGuide(_p: ProprietesOnglet) {
-  return <OngletAVenir />;
+/** The guide tab: how to wire the chosen tool in four steps, and how a call travels to the game. */
+export function OngletGuide({ jeu }: ProprietesOnglet) {
+  // The choice is the links tab's too; no page query applies here.
+  const [outil, setOutil] = useState<Outil>(() => outilInitial());
+  const choisir = (o: Outil) => {
+    setOutil(o);
+    retenirOutil(o);
+  };
+  const cles = clesGuide(outil.id);
+  const boites = schema(outil, jeu);
+
+  return (
+    <div class="onglet-guide">
+      <section class="carte guide-outil" style={{ '--outil': outil.couleur }} data-outil={outil.id}>
+        <PucesOutils choisi={outil} choisir={choisir} />
+        <h2 class="guide-outil__titre">{t('gu.titre', { outil: outil.id === 'autre' ? t('gu.un_autre_outil') : outil.nom })}</h2>
+        <ol class="guide-outil__etapes">
+          {cles.etapes.map((cle, i) => (
+            <li>
+              <span class="guide-outil__numero">{i + 1}</span>
+              <p>
+                <Balisage texte={t(cle)} />
+              </p>
+            </li>
+          ))}
+        </ol>
+        <div class="guide-outil__verifie">
+          <Info size={18} />
+          <p>
+            <b>{t('gu.verifie')}</b>
+            <br />
+            {t(cles.verifie)}
+          </p>
+        </div>
+        <p class="guide-outil__overlay">{t('gu.overlay')}</p>
+      </section>
+
+      <section class="carte guide-relais">
+        <h2>{t('gu.relais.titre')}</h2>
+        <p>{t('gu.relais.note', { port: PORT_RELAIS })}</p>
+        <div class="schema-relais">
+          {boites.map((b, i) => (
+            <>
+              {i > 0 && <ArrowRight class="schema-relais__fleche" size={20} />}
+              <div class={`schema-relais__boite schema-relais__boite--${b.sorte}`} data-sorte={b.sorte}>
+                <b>{b.nom === '' ? t('gu.ton_outil') : b.nom}</b>
+                <code>{b.adresse}</code>
+              </div>
+            </>
+          ))}
+        </div>
+      </section>
+    </div>
+  );
 }

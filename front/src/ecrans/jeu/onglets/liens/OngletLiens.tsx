@@ -1,6 +1,155 @@
-import { OngletAVenir } from '../OngletAVenir';
+import { Copy, Info } from 'lucide-preact';
+import { useEffect, useState } from 'preact/hooks';
+import { useCadre } from '../../../../cadre/etat';
+import { PORT_RELAIS } from '../../../../domaine/relais';
+import { couleurTon, groupesDe, textesAction, textesGroupe, type Recherches } from '../../../../jeux/actions';
+import { outilInitial, retenirOutil, retenirVariable, variableRetenue, type Outil } from '../../../../jeux/outils';
+import { copierTexte } from '../../../../noyau/presse-papiers';
+import { afficherToast } from '../../../../noyau/toast';
+import { Balisage } from '../../../../textes/Balisage';
+import { t, tj, type CleApp } from '../../../../textes/i18n';
 import type { ProprietesOnglet } from '../proprietes';
+import { LigneAction } from './LigneAction';
+import { PanneauJournal } from './PanneauJournal';
+import { PucesOutils, nomAffiche } from './PucesOutils';
+import { appelTest, lienAction, recommandation, resultatTest, texteListe, type ResultatTest } from './liens';
+import { conseilListe } from './textes';
+import './liens.css';
 
-export function OngletLiens(_p: ProprietesOnglet) {
-  return <OngletAVenir />;
+const RECHERCHES: Recherches = { app: (cle, v) => t(cle as CleApp, v), jeu: tj };
+
+async function copier(texte: string) {
+  // A refused clipboard shows nothing rather than a false confirmation.
+  afficherToast((await copierTexte(texte)) ? t('l.copie') : '');
+}
+
+/** The links tab: one ready-to-paste link per action for the chosen tool, a test per link, and the relay's journal. */
+export function OngletLiens({ jeu }: ProprietesOnglet) {
+  const cadre = useCadre();
+  const { relais } = cadre;
+  const [outil, setOutil] = useState<Outil>(() => outilInitial(cadre.dansShell ? undefined : cadre.query));
+  const [variable, setVariable] = useState(variableRetenue);
+
+  useEffect(() => {
+    void relais.lire();
+  }, [jeu.slug, relais]);
+
+  const choisir = (o: Outil) => {
+    setOutil(o);
+    retenirOutil(o);
+  };
+  const changerVariable = (v: string) => {
+    setVariable(v);
+    retenirVariable(v);
+  };
+
+  const groupes = groupesDe(jeu.slug).map((g) => ({
+    groupe: g,
+    textes: textesGroupe(g, RECHERCHES),
+    actions: g.actions.map((a) => ({
+      action: a,
+      textes: textesAction(a, RECHERCHES),
+      lien: lienAction(jeu, a.chemin, outil, variable),
+      recommandation: recommandation(a, jeu.slug),
+    })),
+  }));
+
+  const copierListe = () =>
+    void copier(
+      texteListe(
+        jeu.nom,
+        nomAffiche(outil),
+        groupes.map((g) => ({
+          titre: g.textes.titre,
+          lignes: g.actions.map((a) => ({ titre: a.textes.titre, conseil: conseilListe(a.recommandation), lien: a.lien })),
+        })),
+      ),
+    );
+
+  async function tester(chemin: string, cadeaux: readonly number[]): Promise<ResultatTest> {
+    try {
+      return resultatTest(await cadre.appeler('appel_local', appelTest(jeu, { chemin, cadeaux })));
+    } catch {
+      return resultatTest(null);
+    }
+  }
+
+  const journal = relais.etat.value.journal.filter((e) => e.jeu === jeu.court);
+
+  return (
+    <div class="onglet-liens" style={{ '--outil': outil.couleur }}>
+      <header class="onglet-liens__tete">
+        <div>
+          <h2>{t('l.titre')}</h2>
+          <p>{t('l.intro')}</p>
+        </div>
+        <button type="button" class="bouton bouton--discret" data-role="copier-tout" onClick={copierListe}>
+          <Copy size={16} />
+          {t('l.copier_tout')}
+        </button>
+      </header>
+
+      <div class="onglet-liens__outils">
+        <span class="onglet-liens__label">{t('l.ton_outil')}</span>
+        <PucesOutils choisi={outil} choisir={choisir} />
+      </div>
+
+      {outil.mode === 'relais' ? (
+        <div class="bandeau-liens" data-mode="relais">
+          <Info size={18} />
+          <p>{t('l.bandeau.relais', { port: PORT_RELAIS })}</p>
+        </div>
+      ) : (
+        <div class="bandeau-liens bandeau-liens--direct" data-mode="direct">
+          <Info size={18} />
+          <div>
+            <p>{t('l.bandeau.direct')}</p>
+            <label class="bandeau-liens__variable">
+              <span>{t('l.variable')}</span>
+              <input
+                type="text"
+                class="mono"
+                spellcheck={false}
+                autocomplete="off"
+                value={variable}
+                onInput={(e) => changerVariable(e.currentTarget.value)}
+              />
+            </label>
+          </div>
+        </div>
+      )}
+
+      <div class="onglet-liens__colonnes">
+        <div class="onglet-liens__groupes">
+          {groupes.map(({ groupe, textes, actions }) => (
+            <section class="groupe-liens" data-groupe={groupe.id}>
+              <header class="groupe-liens__tete">
+                <h3 style={{ color: couleurTon(groupe.ton) }}>{textes.titre}</h3>
+                {textes.desc !== '' && <p>{textes.balisage ? <Balisage texte={textes.desc} /> : textes.desc}</p>}
+              </header>
+              <ul class="groupe-liens__actions">
+                {actions.map((a) => (
+                  <LigneAction
+                    key={a.action.cle}
+                    titre={a.textes.titre}
+                    desc={a.textes.desc}
+                    lien={a.lien}
+                    recommandation={a.recommandation}
+                    couleur={couleurTon(groupe.ton)}
+                    copier={() => void copier(a.lien)}
+                    tester={() => tester(a.action.chemin, a.action.cadeaux)}
+                  />
+                ))}
+              </ul>
+            </section>
+          ))}
+          {outil.mode === 'relais' && <p class="onglet-liens__combo">{t('l.combo')}</p>}
+        </div>
+        <PanneauJournal
+          entrees={journal}
+          vider={() => void relais.vider()}
+        />
+      </div>
+    </div>
+  );
 }

@@ -1,0 +1,50 @@
+import type { EntreeJournal } from '../../../../noyau/commandes';
+import { localeCourante, t } from '../../../../textes/i18n';
+
+/** hh:mm:ss in the user's locale, two digits each. */
+export function heureJournal(heure: number, locale: string): string {
+  return new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' }).format(heure);
+}
+
+/** The entry's second line: tool and method, then what went wrong when it did. */
+export function detailEntree(e: EntreeJournal): string {
+  const parties = [e.outil, e.methode].filter((p) => p !== '');
+  if (!e.ok) parties.push(e.detail !== '' ? e.detail : t('l.res.ko'));
+  return parties.join(' · ');
+}
+
+/** The last calls the relay received for this game; "Vider" empties the whole journal. */
+export function PanneauJournal({ entrees, vider }: { entrees: EntreeJournal[]; vider: () => void }) {
+  const locale = localeCourante();
+  return (
+    <aside class="carte panneau-journal">
+      <div class="panneau-journal__tete">
+        <h3>{t('l.journal')}</h3>
+        {entrees.length > 0 && (
+          <button type="button" class="bouton bouton--discret bouton--petit" data-role="vider" onClick={vider}>
+            {t('l.vider')}
+          </button>
+        )}
+      </div>
+      {entrees.length === 0 ? (
+        <p class="panneau-journal__vide">{t('l.journal.vide')}</p>
+      ) : (
+        <ul class="panneau-journal__liste">
+          {entrees.map((e) => (
+            <li class="entree-journal" data-ok={e.ok}>
+              <span class={`entree-journal__point ${e.ok ? 'entree-journal__point--ok' : ''}`} />
+              <div class="entree-journal__texte">
+                <div class="entree-journal__ligne">
+                  <b>{e.viewer}</b>
+                  {` · ${e.route}`}
+                </div>
+                <div class="entree-journal__detail">{detailEntree(e)}</div>
+              </div>
+              <time class="entree-journal__heure">{heureJournal(e.heure, locale)}</time>
+            </li>
+          ))}
+        </ul>
+      )}
+    </aside>
+  );
+}
