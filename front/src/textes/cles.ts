@@ -1,8 +1,8 @@
 import type biblio from './app/fr/biblio.json';
 import type cadre from './app/fr/cadre.json';
 import type connexion from './app/fr/connexion.json';
-import type guide from './app/fr/guide.json';
 import type erreurs from './app/fr/erreurs.json';
+import type guide from './app/fr/guide.json';
 import type jeu from './app/fr/jeu.json';
 import type jeux from './app/fr/jeux.json';
 import type liens from './app/fr/liens.json';
@@ -14,4 +14,6 @@ import type overlay from './app/fr/overlay.json';
  */
 export type CleApp = keyof typeof biblio | keyof typeof cadre | keyof typeof connexion | keyof typeof jeu | keyof typeof jeux
   | keyof typeof erreurs
-  | keyof typeof overlay;
+  | keyof typeof overlay
+  | keyof typeof liens
+  | keyof typeof guide;
