@@ -15,7 +15,7 @@ import { OngletJouer } from './onglets/jouer/OngletJouer';
 import { OngletLiens } from './onglets/liens/OngletLiens';
 import { OngletOverlay } from './onglets/overlay/OngletOverlay';
 import type { ProprietesOnglet } from './onglets/proprietes';
-import { ouvrirAchat } from './achat';
+import { ouvrirAchat, useAchatDemande } from './achat';
 import { controlePrincipal, statut } from './regles';
 import './jeu.css';
 
@@ -53,6 +53,7 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
       }),
     [route.slug, cadre],
   );
+  useAchatDemande(cadre, jeu);
 
   if (!jeu) {
     return (
