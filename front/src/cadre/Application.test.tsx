@@ -46,12 +46,12 @@ describe('frame', () => {
     expect(document.querySelector('.barre-titre__nav')).toBeNull();
   });
 
-  it('?p=jeu opens that game screen; the account screen still says plainly it is not there yet', async () => {
+  it('?p=jeu opens that game screen; ?p=compte the account screen', async () => {
     monter('?p=jeu&jeu=zandor');
     await screen.findByText('Prêt pour le live');
     expect(document.querySelector('.ecran-jeu')?.getAttribute('data-slug')).toBe('zandor');
     cleanup();
     monter('?p=compte');
-    await screen.findByText('Cet écran n’est pas encore disponible.');
+    await screen.findByText('Mon compte');
   });
 });

@@ -3,8 +3,8 @@ import { useEffect } from 'preact/hooks';
 import { HoteDialogues } from '../composants/dialogues/HoteDialogues';
 import { Toast } from '../composants/Toast';
 import { Bibliotheque } from '../ecrans/biblio/Bibliotheque';
+import { EcranCompte } from '../ecrans/compte/EcranCompte';
 import { Connexion } from '../ecrans/connexion/Connexion';
-import { EcranIndisponible } from '../ecrans/EcranIndisponible';
 import { EcranJeu } from '../ecrans/jeu/EcranJeu';
 import { BarreTitre } from './BarreTitre';
 import { ContexteCadre, type EtatCadre } from './etat';
@@ -15,8 +15,7 @@ import './application.css';
 const ECRANS: { [N in NomRoute]: FunctionComponent<{ route: RouteDe<N> }> } = {
   biblio: Bibliotheque,
   jeu: EcranJeu,
-  // The account screen comes with its own work; until then the frame says so plainly.
-  compte: EcranIndisponible,
+  compte: EcranCompte,
 };
 
 function Page({ etat }: { etat: EtatCadre }) {

@@ -1,0 +1,200 @@
+import { ArrowRight, FileText, Info, LogOut } from 'lucide-preact';
+import { useMemo, useState } from 'preact/hooks';
+import { LogoDiscord } from '../../composants/LogoDiscord';
+import { Spinner } from '../../composants/Spinner';
+import { useCadre } from '../../cadre/etat';
+import type { RouteDe } from '../../cadre/routes';
+import { initiale, type JeuProfil } from '../../domaine/profil';
+import { presentationDe } from '../../jeux/presentation';
+import { formaterDate } from '../../noyau/format';
+import { ouvrirNavigateur } from '../../noyau/navigateur';
+import { ecrirePreference, lirePreference } from '../../noyau/preferences';
+import { shell } from '../../noyau/shell';
+import { changerLangue, langue, t } from '../../textes/i18n';
+import { LANGUES } from '../../textes/langues';
+import { creerMiseAJour, VERSION_APPLICATION, type MiseAJour, type ShellMiseAJour } from './miseAJour';
+import { nettoyerPseudo } from './pseudo';
+import './compte.css';
+
+/** Bought games only: neither missing, empty nor included through Premium, in the profile's order. */
+export const achetes = (jeux: JeuProfil[] | undefined) =>
+  (Array.isArray(jeux) ? jeux : []).filter((j) => j && j.acces && j.acces !== 'premium');
+
+function CarteProfil() {
+  const { session, appeler } = useCadre();
+  const compte = session.profil.value?.compte;
+  const nom = typeof compte?.nom === 'string' ? compte.nom : '';
+  const premium = compte?.premium === true;
+  const seDeconnecter = async () => {
+    await appeler('deconnexion').catch(() => {});
+    session.deconnecter();
+  };
+  return (
+    <section class="carte compte__profil">
+      <div class="compte__identite">
+        <span class="compte__avatar">{compte?.avatar ? <img src={compte.avatar} alt="" referrerpolicy="no-referrer" /> : initiale(nom)}</span>
+        <div>
+          <div class="compte__nom">{compte ? nom : '…'}</div>
+          <div class="compte__discord">
+            <LogoDiscord taille={16} />
+            <span>
+              {t('c.discord')}
+              {compte?.discord ? ` · @${compte.discord}` : ''}
+            </span>
+          </div>
+        </div>
+      </div>
+      <div class="compte__ligne">
+        <span>{t(compte?.compte_vexora === true ? 'c.lie' : 'c.games')}</span>
+        <span class={`compte__badge ${premium ? 'compte__badge--or' : 'compte__badge--cyan'}`}>{premium ? t('bib.premium') : 'VEXORA GAMES'}</span>
+      </div>
+      {premium && compte?.premium_jusqua && <p class="compte__premium">{t('c.premium_jusqua', { d: formaterDate(compte.premium_jusqua) })}</p>}
+      <button type="button" class="bouton bouton--discret compte__deconnexion" onClick={() => void seDeconnecter()}>
+        <LogOut size={16} />
+        {t('c.deconnexion')}
+      </button>
+    </section>
+  );
+}
+
+function CarteTiktok() {
+  const [pseudo, setPseudo] = useState(() => lirePreference('vxg_tiktok'));
+  return (
+    <section class="carte compte__tiktok">
+      <h3>{t('c.tiktok')}</h3>
+      <p class="compte__note">{t('c.tiktok.note')}</p>
+      <input
+        type="text"
+        class="compte__champ"
+        placeholder={t('c.tiktok.exemple')}
+        spellcheck={false}
+        autocomplete="off"
+        value={pseudo}
+        onInput={(e) => {
+          const propre = nettoyerPseudo(e.currentTarget.value);
+          // The field shows the cleaned text at once, even when cleaning changed nothing the state sees.
+          e.currentTarget.value = propre;
+          setPseudo(propre);
+          ecrirePreference('vxg_tiktok', propre);
+        }}
+      />
+    </section>
+  );
+}
+
+function CarteAchats() {
+  const { session, ouvrirJeu } = useCadre();
+  const liste = achetes(session.profil.value?.jeux);
+  return (
+    <section class="carte compte__achats">
+      <h3>{t('c.achats')}</h3>
+      {liste.length === 0 ? (
+        <p class="compte__note">{t('c.aucun_achat')}</p>
+      ) : (
+        <ul>
+          {liste.map((j) => (
+            <li class="compte__achat" data-slug={j.slug}>
+              <button type="button" class="compte__jeu" onClick={() => ouvrirJeu(j.slug)}>
+                {presentationDe(j.slug)?.nom ?? j.nom}
+                <ArrowRight size={15} />
+              </button>
+              <span class="compte__date">{formaterDate(j.achat?.date)}</span>
+              {typeof j.achat?.facture === 'string' && j.achat.facture !== '' && (
+                <button type="button" class="bouton bouton--discret bouton--petit compte__facture" onClick={() => ouvrirNavigateur(j.achat!.facture)}>
+                  <FileText size={14} />
+                  {t('j.facture')}
+                </button>
+              )}
+            </li>
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}
+
+function LigneVersion({ maj }: { maj: MiseAJour }) {
+  const etat = maj.etat.value;
+  const installe = maj.installation.value;
+  const echec = maj.echec.value;
+  const pc = maj.progres.value;
+  return (
+    <>
+      <div class="compte__reglage compte__version">
+        <span>{t('c.version', { v: VERSION_APPLICATION })}</span>
+        {etat.nom === 'oui' ? (
+          <button type="button" class="bouton bouton--rose bouton--petit compte__maj" data-etat="oui" disabled={installe} onClick={() => void maj.installer()}>
+            {installe && <Spinner couleur="#fff" taille={14} />}
+            {t('c.installer')}
+          </button>
+        ) : (
+          <button type="button" class="bouton bouton--discret bouton--petit compte__maj" data-etat={etat.nom} disabled={etat.nom === 'cherche'} onClick={() => void maj.rechercher()}>
+            {etat.nom === 'cherche' && <Spinner taille={14} />}
+            {t('c.rechercher')}
+          </button>
+        )}
+      </div>
+      <div class="compte__maj-etat" data-etat={etat.nom}>
+        {etat.nom === 'non' && <p>{t('c.a_jour')}</p>}
+        {etat.nom === 'err' && <p class="compte__erreur">{t('c.maj_err')}</p>}
+        {etat.nom === 'oui' && <p class="compte__dispo">{t('j.dispo', { v: etat.version })}</p>}
+        {installe && pc !== null && <p>{t('j.telechargement', { pc })}</p>}
+        {echec && (
+          <p class="compte__erreur compte__echec" role="alert" title={echec.detail}>
+            {t(echec.cle)}
+          </p>
+        )}
+      </div>
+    </>
+  );
+}
+
+function CarteReglages({ maj }: { maj: MiseAJour }) {
+  const courante = langue.value;
+  return (
+    <section class="carte compte__reglages">
+      <div class="compte__reglage compte__reglage--langue">
+        <span>{t('c.langue')}</span>
+        <div class="compte__langues">
+          {LANGUES.map((l) => (
+            <button
+              type="button"
+              class={`compte__langue ${l.id === courante ? 'compte__langue--active' : ''}`}
+              data-langue={l.id}
+              lang={l.id}
+              aria-pressed={l.id === courante}
+              onClick={() => changerLangue(l.id)}
+            >
+              {l.nom}
+            </button>
+          ))}
+        </div>
+      </div>
+      <LigneVersion maj={maj} />
+      <p class="compte__bandeau">
+        <Info size={16} />
+        {t('c.separee')}
+      </p>
+    </section>
+  );
+}
+
+/** `coquille` is the shell's updater and restart; tests hand in their own. */
+export function EcranCompte({ coquille = shell }: { route?: RouteDe<'compte'>; coquille?: ShellMiseAJour }) {
+  const maj = useMemo(() => creerMiseAJour(coquille), [coquille]);
+  return (
+    <div class="compte">
+      <h1>{t('c.titre')}</h1>
+      <div class="compte__colonnes">
+        <div class="compte__colonne">
+          <CarteProfil />
+          <CarteTiktok />
+        </div>
+        <div class="compte__colonne">
+          <CarteAchats />
+          <CarteReglages maj={maj} />
+        </div>
+      </div>
+    </div>
+  );
+}
