@@ -11,7 +11,7 @@ const monter = (slug = 'vexora-kestrad') => {
   const jeu = presentationDe(slug)!;
   return render(<OngletGuide jeu={jeu} possede={false} installee={undefined} acheter={() => {}} />);
 };
-const boites = (c: HTMLElement) => [...c.querySelectorAll('.schema-relais__boite')].map((b) => [b.querySelector('b')!.textContent, b.querySelector('code')!.textContent]);
+const boites = (c: Element) => [...c.querySelectorAll('.schema-relais__boite')].map((b) => [b.querySelector('b')!.textContent, b.querySelector('code')!.textContent]);
 
 describe('guide tab', () => {
   beforeEach(() => {

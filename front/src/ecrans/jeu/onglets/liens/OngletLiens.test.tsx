@@ -152,9 +152,13 @@ describe('links tab', () => {
     await act(async () => finir());
     await waitFor(() => expect(rendu.container.querySelector(`[data-resultat="${resultat}"]`)?.textContent).toBe(texte));
     expect(bouton.disabled).toBe(false);
-    await act(async () => vi.advanceTimersByTime(3900));
+    await act(async () => {
+      vi.advanceTimersByTime(3900);
+    });
     expect(rendu.container.querySelector('[data-resultat]')).not.toBeNull();
-    await act(async () => vi.advanceTimersByTime(200));
+    await act(async () => {
+      vi.advanceTimersByTime(200);
+    });
     expect(rendu.container.querySelector('[data-resultat]')).toBeNull();
   });
 
