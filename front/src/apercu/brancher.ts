@@ -9,5 +9,10 @@ import { creerSimulateur } from './simulateur';
 export function brancherApercu(query: string): void {
   const simulateur = creerSimulateur(query);
   brancherRemplacant(simulateur);
-  (window as unknown as { vxgApercu: unknown }).vxgApercu = { changerLangue, emettre: simulateur.emettre };
+  (window as unknown as { vxgApercu: unknown }).vxgApercu = {
+    changerLangue,
+    emettre: simulateur.emettre,
+    appelsLocaux: simulateur.appelsLocaux,
+    repondreAppels: simulateur.repondreAppels,
+  };
 }

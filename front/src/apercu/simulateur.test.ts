@@ -147,4 +147,30 @@ describe('preview simulator', () => {
       expect(JSON.parse(r.corps)).toEqual({ ok: true });
     });
   });
+
+  it('test calls are recorded and answered as a browser test tells; /etat keeps its canned answer', async () => {
+    const sim = creerSimulateur('', { horloge: () => MAINTENANT, pas: 0 });
+    const corps = { nickname: 'Test Vexora Games' };
+    sim.repondreAppels({ status: 502, corps: '{"ok":false}' });
+    expect(await sim.appeler('appel_local', { url: 'http://127.0.0.1:7480/kestrad/roue', corps })).toEqual({ status: 502, corps: '{"ok":false}' });
+    expect(((await sim.appeler('appel_local', { url: 'http://127.0.0.1:7444/etat' })) as { status: number }).status).toBe(200);
+    sim.repondreAppels('adresse refusée');
+    await expect(sim.appeler('appel_local', { url: 'http://127.0.0.1:7480/kestrad/roue' })).rejects.toBe('adresse refusée');
+    sim.repondreAppels(null);
+    expect(((await sim.appeler('appel_local', { url: 'http://127.0.0.1:7480/kestrad/roue' })) as { status: number }).status).toBe(200);
+    expect(sim.appelsLocaux.map((a) => a.url)).toEqual([
+      'http://127.0.0.1:7480/kestrad/roue',
+      'http://127.0.0.1:7444/etat',
+      'http://127.0.0.1:7480/kestrad/roue',
+      'http://127.0.0.1:7480/kestrad/roue',
+    ]);
+    expect(sim.appelsLocaux[0]!.corps).toEqual(corps);
+  });
+
+  it('an emptied journal stays empty', async () => {
+    const sim = creerSimulateur('', { horloge: () => MAINTENANT, pas: 0 });
+    expect(((await sim.appeler('relais_etat', {})) as { journal: unknown[] }).journal).toHaveLength(4);
+    await sim.appeler('relais_vider', {});
+    expect(((await sim.appeler('relais_etat', {})) as { journal: unknown[] }).journal).toEqual([]);
+  });
 });

@@ -189,6 +189,18 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
     return `C:\\Users\\Lina\\Documents\\Vexora Games - Packs\\${slug}`;
   }
 
+  // Test calls of the links tab: recorded, and answered as told (a browser test shows the closed
+  // game or the stopped relay this way; a text makes the call fail with it).
+  const appelsLocaux: { url: string; corps: unknown }[] = [];
+  let reponseAppels: { status: number; corps: string } | string | null = null;
+  let journalVide = false;
+  function appelerLocal(args: Record<string, unknown>): Promise<Json> {
+    const url = String(args.url ?? '');
+    appelsLocaux.push({ url, corps: args.corps ?? null });
+    if (reponseAppels === null || url.endsWith('/etat')) return Promise.resolve(appelLocal(o, url));
+    return typeof reponseAppels === 'string' ? Promise.reject(reponseAppels) : Promise.resolve({ ...reponseAppels });
+  }
+
   function repondre(nom: string, args: Record<string, unknown>): Json {
     switch (nom) {
       case 'session_ouverte':
@@ -203,11 +215,12 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
       case 'catalogue':
         return CATALOGUE.map((j) => ({ id: j.slug, name: j.nom, size: '40 Mo', version: VERSION_APERCU }));
       case 'relais_etat':
-        return { erreur: null, journal: journal(horloge()) as unknown as Json, port: 7480 };
+        return { erreur: null, journal: journalVide ? [] : (journal(horloge()) as unknown as Json), port: 7480 };
+      case 'relais_vider':
+        journalVide = true;
+        return null;
       case 'pack_present':
         return packs.has(String(args.slug ?? ''));
-      case 'appel_local':
-        return appelLocal(o, String(args.url ?? ''));
       case 'api':
         return api(o, String(args.chemin ?? ''));
       default:
@@ -218,9 +231,20 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
   return {
     options: o,
     appeler: (nom: string, args: Record<string, unknown>): Promise<Json> =>
-      nom === 'installer_jeu' ? installer(args) : nom === 'installer_pack' ? installerPack(args) : Promise.resolve(repondre(nom, args)),
+      nom === 'installer_jeu'
+        ? installer(args)
+        : nom === 'installer_pack'
+          ? installerPack(args)
+          : nom === 'appel_local'
+            ? appelerLocal(args)
+            : Promise.resolve(repondre(nom, args)),
     ecouter: bus.ecouter,
     emettre: bus.emettre,
+    appelsLocaux,
+    /** null: the canned answers again. */
+    repondreAppels: (r: { status: number; corps: string } | string | null) => {
+      reponseAppels = r;
+    },
   };
 }
 
