@@ -49,7 +49,7 @@ describe('game screen in the browser preview', () => {
     await capturer(page, 'jeu-kestrad-installe');
   });
 
-  it('a game not owned: purchase offered, tab bar reachable, the purchase dialog says it is not there yet', async () => {
+  it('a game not owned: purchase offered, tab bar reachable, the purchase dialog opens', async () => {
     await ouvrirJeu('jeu=vexora-kestrad&possede=0');
     const bouton = page.locator('.controle-jeu .bouton--rose');
     expect(espaces(await bouton.innerText())).toBe('Acheter · 49,99 €');
@@ -58,8 +58,7 @@ describe('game screen in the browser preview', () => {
     expect(await page.locator('.carte-dossier').count()).toBe(0);
     await capturer(page, 'jeu-non-possede');
     await bouton.click();
-    await page.getByText('L’achat depuis Vexora Games n’est pas encore disponible dans cette version. Rien n’a été débité.').waitFor();
-    await capturer(page, 'jeu-achat-a-venir');
+    await page.locator('.dialogue .achat[data-slug="vexora-kestrad"]').waitFor();
     await page.keyboard.press('Escape');
     expect(await page.locator('.dialogue').count()).toBe(0);
     await page.getByRole('tab', { name: 'Guide' }).click();
