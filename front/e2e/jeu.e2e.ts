@@ -1,4 +1,4 @@
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
 import { CAPTURES, capturer, ouvrirNavigateur } from './navigateur';
@@ -9,7 +9,11 @@ let fermer: () => Promise<void>;
 let page: Page;
 
 const espaces = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ').trim();
-const dico = (id: string) => JSON.parse(readFileSync(new URL(`../src/textes/app/${id}.json`, import.meta.url), 'utf8')) as Record<string, string>;
+/** A language's application dictionary: the union of its area files. */
+function dico(id: string): Record<string, string> {
+  const dossier = new URL(`../src/textes/app/${id}/`, import.meta.url);
+  return Object.assign({}, ...readdirSync(dossier).map((f) => JSON.parse(readFileSync(new URL(f, dossier), 'utf8'))));
+}
 
 beforeAll(async () => {
   ({ contexte, fermer } = await ouvrirNavigateur());
@@ -121,5 +125,30 @@ describe('game screen in the browser preview', () => {
     expect(await page.locator('.carte-pret h3').innerText()).toBe(d['j.pret']!.toUpperCase());
     expect(await page.getByRole('tab').allInnerTexts()).toEqual(['j.o.jouer', 'j.o.liens', 'j.o.guide', 'j.o.overlay'].map((k) => d[k]));
     await capturer(page, `jeu-${id}`);
+  });
+});
+
+describe('download detail under the bar', () => {
+  it('received size, speed and time left from the progress events; hidden while the total is unknown', async () => {
+    // A fake clock: the preview's install sends 4 MiB of its 40 MiB every 160 ms of this clock.
+    await page.clock.install();
+    await page.goto(`${origine}/?p=jeu`);
+    await page.waitForSelector('.controle-jeu .bouton--cyan');
+    await page.getByRole('button', { name: 'Installer' }).click();
+    await page.clock.runFor(160 * 6);
+    await page.waitForSelector('.detail-telechargement');
+    const parties = async () => (await page.locator('.detail-telechargement > span').allInnerTexts()).map(espaces);
+    // Timers fire at exact steps of the fake clock, so the speed is exactly 4 MiB per 160 ms.
+    const [recu, vitesse, restant] = await parties();
+    expect(recu).toMatch(/^(20|24|28) Mo sur 40 Mo$/);
+    expect(vitesse).toBe('25 Mo/s');
+    expect(restant).toBe('encore 1 s');
+    await capturer(page, 'jeu-installation-detail');
+    // An event without a total (a server that sends no length) hides the line.
+    await page.evaluate(() =>
+      (window as unknown as { vxgApercu: { emettre(n: string, d: unknown): void } }).vxgApercu.emettre('progres', { slug: 'vexora-kestrad', recu: 21 * 1024 * 1024, total: null }),
+    );
+    expect(await page.locator('.detail-telechargement').count()).toBe(0);
+    await page.clock.runFor(160 * 20);
   });
 });

@@ -1,10 +1,13 @@
 import { signal } from '@preact/signals';
 import type { VersionJeu } from '../noyau/commandes';
+import { ajouterEchantillon, debit, type Echantillon } from './debit';
 import type { Pont } from './dependances';
 
 export interface Progres {
   recu: number;
   total: number | null;
+  /** Bytes per second over the last seconds, null until it can be measured. */
+  vitesse?: number | null;
 }
 
 /**
@@ -12,7 +15,7 @@ export interface Progres {
  * events are heard once here for the whole window, keyed by their label (a game slug, or
  * "pack:<slug>" for a pack).
  */
-export function creerInstallations(pont: Pont) {
+export function creerInstallations(pont: Pont, maintenant: () => number = () => performance.now()) {
   const installes = signal<Record<string, string>>({});
   const versions = signal<VersionJeu[]>([]);
   const progres = signal<Record<string, Progres>>({});
@@ -37,7 +40,10 @@ export function creerInstallations(pont: Pont) {
     }
   }
 
+  const echantillons = new Map<string, Echantillon[]>();
+
   function effacerProgres(cle: string): void {
+    echantillons.delete(cle);
     if (!(cle in progres.value)) return;
     const { [cle]: _, ...reste } = progres.value;
     progres.value = reste;
@@ -55,7 +61,10 @@ export function creerInstallations(pont: Pont) {
   function ecouter(): () => void {
     desabonner ??= pont.ecouter('progres', (e) => {
       if (!e || typeof e.slug !== 'string' || typeof e.recu !== 'number') return;
-      progres.value = { ...progres.value, [e.slug]: { recu: e.recu, total: typeof e.total === 'number' ? e.total : null } };
+      const suite = ajouterEchantillon(echantillons.get(e.slug) ?? [], { t: maintenant(), recu: e.recu });
+      echantillons.set(e.slug, suite);
+      const total = typeof e.total === 'number' ? e.total : null;
+      progres.value = { ...progres.value, [e.slug]: { recu: e.recu, total, vitesse: debit(suite) } };
     });
     return () => {
       desabonner?.();

@@ -1,5 +1,7 @@
 import { Download, Lock, Play } from 'lucide-preact';
+import { DetailTelechargement } from '../../composants/DetailTelechargement';
 import { Spinner } from '../../composants/Spinner';
+import type { Progres } from '../../domaine/installations';
 import { formaterPrix } from '../../noyau/format';
 import { t } from '../../textes/i18n';
 import type { Controle, Statut } from './regles';
@@ -7,13 +9,14 @@ import type { Controle, Statut } from './regles';
 export interface ProprietesControle {
   controle: Controle;
   statut: Statut;
+  progres: Progres | undefined;
   prix: number;
   acheter: () => void;
   installer: () => void;
   lancer: () => void;
 }
 
-function Bouton({ controle, prix, acheter, installer, lancer }: ProprietesControle) {
+function Bouton({ controle, progres, prix, acheter, installer, lancer }: ProprietesControle) {
   switch (controle.genre) {
     case 'acheter':
       return (
@@ -30,6 +33,7 @@ function Bouton({ controle, prix, acheter, installer, lancer }: ProprietesContro
           <span class="progression__texte">
             {controle.verification ? t('j.verification') : t('j.telechargement', { pc: controle.pc })}
           </span>
+          {!controle.verification && <DetailTelechargement progres={progres} />}
         </div>
       );
     case 'installer':

@@ -99,6 +99,7 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
           <ControlePrincipal
             controle={controlePrincipal(situation)}
             statut={statut(situation)}
+            progres={situation.progres}
             prix={prix}
             acheter={acheter}
             installer={() => void ecran.installer()}

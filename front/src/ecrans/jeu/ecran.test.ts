@@ -38,7 +38,7 @@ describe('game screen operations', () => {
     expect(ecran.occupation.value).toBe('installe');
     progres({ slug: 'vexora-kestrad', recu: 30, total: 100 });
     progres({ slug: 'zandor', recu: 90, total: 100 });
-    expect(installations.progres.value['vexora-kestrad']).toEqual({ recu: 30, total: 100 });
+    expect(installations.progres.value['vexora-kestrad']).toMatchObject({ recu: 30, total: 100 });
     liberer();
     expect(await fin).toBe(true);
     expect(appels.filter(([n]) => n !== 'jeux_installes')).toEqual([['installer_jeu', { slug: 'vexora-kestrad', version: '1.0.3' }]]);
