@@ -6,7 +6,10 @@ import { GROUPES_PAR_JEU, groupesDe } from './groupes';
 import { clesJeu } from './textes';
 import { couleurTon } from './ton';
 
-const FR: Record<string, string> = fr;
+// The game dictionary also holds the multiplayer panel's texts ("mp."); the actions own the keys
+// filed under a game's short name.
+const COURTS = ['bromli', 'kestrad', 'orvane', 'moltzepha', 'zandor', 'quillot', 'grux'];
+const FR: Record<string, string> = Object.fromEntries(Object.entries(fr as Record<string, string>).filter(([c]) => COURTS.some((court) => c.startsWith(`${court}.`))));
 const JEUX = Object.keys(GROUPES_PAR_JEU);
 const route = (chemin: string) => chemin.split('?')[0]!;
 const parametres = (chemin: string) => new URLSearchParams(chemin.split('?')[1] ?? '');
