@@ -9,6 +9,7 @@ import type jeu from './app/fr/jeu.json';
 import type jeux from './app/fr/jeux.json';
 import type liens from './app/fr/liens.json';
 import type overlay from './app/fr/overlay.json';
+import type telechargement from './app/fr/telechargement.json';
 
 /**
  * A key of the application dictionary: the French area files decide, so a misspelt key does not
@@ -20,4 +21,5 @@ export type CleApp = keyof typeof biblio | keyof typeof cadre | keyof typeof con
   | keyof typeof achat
   | keyof typeof compte
   | keyof typeof overlay
-  | keyof typeof erreurs;
+  | keyof typeof erreurs
+  | keyof typeof telechargement;
