@@ -47,7 +47,7 @@ function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; sl
   const copier = async () => {
     if (!(await copierTexte(lien))) return;
     ecrirePreference(`vxg_overlay_${slug}`, '1');
-    afficherToast(t('o.copie'));
+    afficherToast(t('l.copie'));
   };
   return (
     <>
@@ -55,7 +55,7 @@ function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; sl
       <div class="onglet-overlay__boutons">
         <button type="button" class="bouton bouton--cyan" onClick={() => void copier()}>
           <Copy size={16} />
-          {t('o.copier')}
+          {t('l.copier')}
         </button>
         <button type="button" class="bouton bouton--discret" onClick={() => ouvrirNavigateur(lien)}>
           <ExternalLink size={16} />
@@ -68,7 +68,7 @@ function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; sl
 
 function CartePreset({ slug, nom }: { slug: string; nom: string }) {
   const tuiles = tuilesPreset(slug, { app: (c, v) => t(c as CleApp, v), jeu: tj });
-  const copier = async () => afficherToast((await copierTexte(textePreset(nom, tuiles))) ? t('o.copie') : '');
+  const copier = async () => afficherToast((await copierTexte(textePreset(nom, tuiles))) ? t('l.copie') : '');
   return (
     <section class="carte onglet-overlay__preset">
       <header class="onglet-overlay__entete">
