@@ -11,46 +11,17 @@ import {
 } from './outils.mjs';
 
 const service = configuration.origine_service;
-const SYSTEME = '/etc/ssl/certs/ca-certificates.crt';
-
-// The web view checks the service's certificate against the system's authorities, as it would for
-// the real service; the local deployment's authority is added to them for this window only, in a
-// mount namespace of its own around the window's driver.
-function confianceLocale() {
-  const ca = path.join(process.env.VXG_DEPLOIEMENT_LOCAL ?? '', 'ca.pem');
-  if (!fs.existsSync(ca) || !fs.existsSync(SYSTEME)) return null;
-  try {
-    execFileSync('unshare', ['--mount', 'true'], { stdio: 'ignore' });
-  } catch {
-    return null;
-  }
-  const pilote = execFileSync('sh', ['-c', 'command -v WebKitWebDriver'], { encoding: 'utf8' }).trim();
-  const dossier = path.join(tmp, 'confiance');
-  fs.mkdirSync(dossier, { recursive: true });
-  const paquet = path.join(dossier, 'ca-certificates.crt');
-  fs.writeFileSync(paquet, `${fs.readFileSync(SYSTEME, 'utf8')}\n${fs.readFileSync(ca, 'utf8')}`);
-  fs.writeFileSync(path.join(dossier, 'WebKitWebDriver'),
-    `#!/bin/sh\nexec unshare --mount sh -c 'mount --bind "$0" ${SYSTEME} && exec ${pilote} "$@"' '${paquet}' "$@"\n`,
-    { mode: 0o755 });
-  return dossier;
-}
-
-const confiance = process.env.VXG_SERVICE_DEMO ? confianceLocale() : null;
-
-describe("l'overlay d'un jeu dans la fenêtre", { skip: !confiance && 'no stand-in service, or no mount namespace to trust its authority' }, () => {
+// The local deployment's service has a certificate that the deployment's own authority signed; the
+// launcher allows exactly that certificate for the service's host in its web view, as the window of
+// a person running `make run` must.
+describe("l'overlay d'un jeu dans la fenêtre", { skip: !process.env.VXG_SERVICE_DEMO && 'no stand-in service' }, () => {
   let fenetre;
-  const chemin = process.env.PATH;
   const css = (selecteur) => fenetre.executeScript('return document.querySelector(arguments[0]) !== null', selecteur);
   const cliquer = (selecteur) => fenetre.executeScript('document.querySelector(arguments[0]).click(); return null', selecteur);
 
   before(async () => {
     await demarrerService('--premium');
-    process.env.PATH = `${confiance}:${chemin}`;
-    try {
-      fenetre = await ouvrirFenetre('overlay');
-    } finally {
-      process.env.PATH = chemin;
-    }
+    fenetre = await ouvrirFenetre('overlay');
   });
   after(async () => {
     for (const p of pilotes.splice(0)) p.kill();
