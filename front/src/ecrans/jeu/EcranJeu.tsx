@@ -93,7 +93,7 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
             {t('nav.jeux')}
           </button>
           <div class="entete-jeu__titre">
-            <TitreJeu titre={jeu.titre} taille="grand" />
+            <TitreJeu titre={jeu.titre} taille={compact ? 'moyen' : 'grand'} />
           </div>
           {!compact && <p class="entete-jeu__accroche">{t(cleAccroche(jeu.court))}</p>}
           <ControlePrincipal
