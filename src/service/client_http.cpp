@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <exception>
@@ -12,8 +13,16 @@
 #include <iterator>
 #include <mutex>
 
+#include "plateforme/descripteurs.hpp"
+
 namespace vxg {
 namespace {
+
+// libcurl does not mark its sockets close-on-exec; a game started meanwhile would keep them.
+int proteger_socket(void*, curl_socket_t socket, curlsocktype) {
+  (void)fermer_a_l_exec(static_cast<int>(socket));
+  return CURL_SOCKOPT_OK;
+}
 
 // Idle easy handles kept for reuse; each one keeps its own live connections.
 constexpr std::size_t poignees_gardees = 8;
@@ -67,6 +76,7 @@ struct ClientHttp::Etat {
   std::string ca;
   std::mutex mutex_poignees;
   std::vector<CURL*> libres;
+  std::chrono::seconds blocage = delai_blocage_defaut;
 
   ~Etat() {
     for (CURL* h : libres) curl_easy_cleanup(h);
@@ -219,9 +229,13 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
 
   curl_easy_setopt(h, CURLOPT_URL, requete.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, proteger_socket);
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);  // the URL goes out as the caller wrote it
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
+  // Less than one byte a second over the whole delay: the server has stopped sending.
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(etat.blocage.count()));
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, redirections_max);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -358,12 +372,13 @@ std::string texte_fichier(const std::string& chemin) {
 
 }  // namespace
 
-std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config) {
+std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config, std::chrono::seconds blocage) {
   try {
     std::call_once(init_curl, [] { curl_pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
     if (!curl_pret) return std::unexpected(std::string("libcurl n'a pas pu démarrer"));
 
     auto etat = std::make_unique<ClientHttp::Etat>();
+    etat->blocage = std::max(blocage, std::chrono::seconds(1));
     etat->partage = curl_share_init();
     if (!etat->partage) return std::unexpected(std::string("libcurl : partage impossible"));
     if (curl_share_setopt(etat->partage, CURLSHOPT_LOCKFUNC, &ClientHttp::Etat::verrouiller) != CURLSHE_OK ||
