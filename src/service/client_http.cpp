@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -133,9 +134,27 @@ struct Transfert {
   const std::function<bool(std::string_view)>* morceau = nullptr;
   bool entetes_annonces = false;
   bool interrompu = false;
-  std::string erreur_rappel;  // an exception caught in a callback
+  std::string erreur_rappel;  // an exception caught in a callback, or the stall
   CURL* poignee = nullptr;
+  // The stall watch: bytes moved so far (either way) and when that count last changed.
+  std::chrono::seconds blocage = delai_blocage_defaut;
+  curl_off_t octets_vus = 0;
+  std::chrono::steady_clock::time_point dernier_mouvement = std::chrono::steady_clock::now();
 };
+
+// Called by libcurl at least once a second while a transfer runs, moving or not.
+int surveiller_blocage(void* p, curl_off_t, curl_off_t recus, curl_off_t, curl_off_t envoyes) {
+  auto* t = static_cast<Transfert*>(p);
+  const auto maintenant = std::chrono::steady_clock::now();
+  if (recus + envoyes != t->octets_vus) {
+    t->octets_vus = recus + envoyes;
+    t->dernier_mouvement = maintenant;
+    return 0;
+  }
+  if (maintenant - t->dernier_mouvement < t->blocage) return 0;
+  t->erreur_rappel = "plus rien reçu du serveur depuis " + std::to_string(t->blocage.count()) + " s";
+  return 1;  // aborts the transfer
+}
 
 ReponseHttp reponse_de(CURL* h, const Transfert& t) {
   ReponseHttp r;
@@ -233,9 +252,13 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);  // the URL goes out as the caller wrote it
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
-  // Less than one byte a second over the whole delay: the server has stopped sending.
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(etat.blocage.count()));
+  // Not curl's low-speed limit: it averages over a few seconds, so a stall after a burst would
+  // be noticed seconds late.
+  t.blocage = etat.blocage;
+  t.dernier_mouvement = std::chrono::steady_clock::now();
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, surveiller_blocage);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, redirections_max);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");

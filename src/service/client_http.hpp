@@ -30,8 +30,9 @@ struct ReponseHttp {
 // Connection time-out of every request; there is no limit on a whole transfer, so that long
 // downloads are not cut.
 inline constexpr long delai_connexion_secondes = 10;
-// A transfer that receives nothing for this long is given up (curl's "Operation too slow"), so
-// that a server that stops sending mid-body never leaves an installation waiting for ever.
+// A transfer during which no byte moves for this long is given up, so that a server that stops
+// sending mid-body never leaves an installation waiting for ever. Long downloads that keep moving
+// are not limited.
 inline constexpr std::chrono::seconds delai_blocage_defaut{30};
 // Redirects followed before the request counts as failed.
 inline constexpr long redirections_max = 10;
