@@ -3,11 +3,14 @@
 
 #include "app/programme.hpp"
 #include "app/sans_fenetre.hpp"
+#include "plateforme/plateforme.hpp"
 #ifdef VXG_AVEC_FENETRE
 #include "shell/gtk/coquille.hpp"
 #endif
 
 int main(int argc, char** argv) {
+  // Before any thread: the relay and downloads draw on this limit.
+  (void)vxg::relever_limite_descripteurs();
   if (argc >= 2 && std::strcmp(argv[1], "commande") == 0) return vxg::executer_une_commande(argc, argv, std::cout, std::cerr);
   if (argc >= 2 && std::strcmp(argv[1], "console") == 0) return vxg::executer_console(std::cin, std::cout);
   if (argc >= 2 && std::strcmp(argv[1], "table") == 0) return vxg::afficher_table(std::cout);

@@ -1,9 +1,11 @@
 #pragma once
 // The OS seam: folders, opening an address or a folder, starting a process. The only place with
 // per-OS code besides the window.
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vxg {
@@ -21,10 +23,20 @@ public:
   // Shows a folder in the file explorer.
   virtual std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) = 0;
   // Starts a program without arguments in the given working folder, inheriting the environment and
-  // standard streams; not waited for, never left as a zombie, outliving this process.
+  // standard streams (and no other descriptor); not waited for, never left as a zombie, outliving
+  // this process.
   virtual std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
                                                     const std::filesystem::path& dossier) = 0;
 };
+
+// Descriptor limit of the programs the launcher starts, whatever its own is.
+inline constexpr unsigned long limite_descripteurs_enfants = 1024;
+
+// Raises this process's soft limit on open descriptors to the hard one, so that many tools and
+// games at once never exhaust it; the limit now in force, or nothing when unknown.
+std::optional<std::uint64_t> relever_limite_descripteurs();
+// The soft limit in force, or nothing when unknown.
+std::optional<std::uint64_t> limite_descripteurs();
 
 // The real operating system.
 std::unique_ptr<Plateforme> plateforme_systeme();

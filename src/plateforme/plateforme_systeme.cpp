@@ -1,4 +1,6 @@
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -43,9 +47,31 @@ std::optional<std::string> variable(const char* nom) {
 }
 
 #ifndef _WIN32
+// What the started program gets besides its arguments: standard input, output and error only,
+// whatever descriptors this process or its libraries forgot to mark, and the usual descriptor
+// limit (programs that walk every possible descriptor slow down with the raised one). Runs between
+// fork and exec: system calls only.
+void preparer_enfant() {
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    // Kernels before 5.11: mark them one by one.
+    rlimit l{};
+    const long fin = ::getrlimit(RLIMIT_NOFILE, &l) == 0 && l.rlim_cur != RLIM_INFINITY ? static_cast<long>(l.rlim_cur) : 65536;
+    for (long fd = 3; fd < fin; ++fd) ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+  }
+  rlimit l{};
+  if (::getrlimit(RLIMIT_NOFILE, &l) == 0 && l.rlim_cur > limite_descripteurs_enfants) {
+    l.rlim_cur = limite_descripteurs_enfants;
+    ::setrlimit(RLIMIT_NOFILE, &l);
+  }
+}
+
 // Runs argv detached: a double fork so the program is adopted by init (no zombie, survives us).
 std::expected<void, std::string> lancer_detache(const std::vector<std::string>& argv,
                                                 const std::filesystem::path* dossier) {
+  // Built before fork: the child of a threaded process should not allocate.
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return std::unexpected(std::string(std::strerror(errno)));
   pid_t pid = fork();
@@ -65,9 +91,7 @@ std::expected<void, std::string> lancer_detache(const std::vector<std::string>& 
       (void)!write(tube[1], &e, sizeof e);
       _exit(127);
     }
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    preparer_enfant();  // the error pipe is close-on-exec already: it still reports a failed exec
     execvp(args[0], args.data());
     int e = errno;
     (void)!write(tube[1], &e, sizeof e);
@@ -171,6 +195,31 @@ public:
 };
 
 }  // namespace
+
+std::optional<std::uint64_t> relever_limite_descripteurs() {
+#ifndef _WIN32
+  rlimit l{};
+  if (::getrlimit(RLIMIT_NOFILE, &l) != 0) return std::nullopt;
+  if (l.rlim_cur < l.rlim_max) {
+    l.rlim_cur = l.rlim_max;
+    (void)::setrlimit(RLIMIT_NOFILE, &l);
+  }
+  return limite_descripteurs();
+#else
+  return std::nullopt;
+#endif
+}
+
+std::optional<std::uint64_t> limite_descripteurs() {
+#ifndef _WIN32
+  rlimit l{};
+  if (::getrlimit(RLIMIT_NOFILE, &l) != 0) return std::nullopt;
+  if (l.rlim_cur == RLIM_INFINITY) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(l.rlim_cur);
+#else
+  return std::nullopt;
+#endif
+}
 
 std::unique_ptr<Plateforme> plateforme_systeme() { return std::make_unique<PlateformeSysteme>(); }
 std::unique_ptr<Plateforme> plateforme_sans_fenetre() { return std::make_unique<PlateformeSansFenetre>(); }

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <exception>
 
+#include "plateforme/descripteurs.hpp"
 #include "relais/delai.hpp"
 #include "relais/texte.hpp"
 
@@ -128,6 +129,7 @@ asio::error_code connecter(tcp::socket& socket, std::uint16_t port) {
   const tcp::endpoint cible(asio::ip::address_v4::loopback(), port);
   asio::error_code e;
   socket.open(cible.protocol(), e);
+  if (!e && !fermer_a_l_exec(socket.native_handle())) e = asio::error_code(errno, asio::error::get_system_category());
   if (!e) socket.non_blocking(true, e);
   if (e) return e;
   if (::connect(socket.native_handle(), cible.data(), static_cast<socklen_t>(cible.size())) == 0 ||

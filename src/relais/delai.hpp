@@ -37,6 +37,7 @@ public:
   // Waits started from now on end with operation_aborted once `t` has passed.
   void echeance(Horloge::time_point t) {
     std::lock_guard garde(verrou_);
+    if (coupee_ && t != Horloge::time_point::max()) t = Horloge::now();  // the reply may still go out
     echeance_ = t;
     expiree_ = false;
     if (t == Horloge::time_point::max()) return;
@@ -49,6 +50,20 @@ public:
   }
   void delai(std::chrono::milliseconds d) { echeance(Horloge::now() + d); }
   void sans_delai() { echeance(Horloge::time_point::max()); }
+
+  // Cut to make room for another connection: the wait under way and every later one end at once,
+  // as after a time-out.
+  void couper() {
+    std::lock_guard garde(verrou_);
+    coupee_ = true;
+    expiree_ = true;
+    asio::error_code ignore;
+    socket_.cancel(ignore);
+  }
+  bool coupee() const {
+    std::lock_guard garde(verrou_);
+    return coupee_;
+  }
 
   // The last wait was cut by the deadline.
   bool expiree() const {
@@ -96,17 +111,29 @@ private:
   bool arme_ = false;
   bool expiree_ = false;
   bool ferme_ = false;
+  bool coupee_ = false;
 };
 
 // One read of at most the buffer's size, bounded by `delai`; asio::error::timed_out when the
-// deadline cut it.
+// deadline cut it (or the connection was cut).
 inline asio::awaitable<std::pair<asio::error_code, std::size_t>> lire_avec_delai(SocketBorne& s,
                                                                                  asio::mutable_buffer tampon,
                                                                                  std::chrono::milliseconds delai) {
+  if (s.coupee()) co_return std::pair{asio::error_code(asio::error::timed_out), std::size_t{0}};
   s.delai(delai);
   auto [erreur, lus] = co_await s.socket().async_read_some(tampon, sans_exception);
   if (erreur == asio::error::operation_aborted && s.expiree()) erreur = asio::error::timed_out;
   co_return std::pair{erreur, lus};
+}
+
+// The same, bounded as well by `fin`, a deadline for a whole exchange.
+inline asio::awaitable<std::pair<asio::error_code, std::size_t>> lire_avant(SocketBorne& s, asio::mutable_buffer tampon,
+                                                                            std::chrono::milliseconds delai,
+                                                                            SocketBorne::Horloge::time_point fin) {
+  const auto maintenant = SocketBorne::Horloge::now();
+  if (maintenant >= fin) co_return std::pair{asio::error_code(asio::error::timed_out), std::size_t{0}};
+  if (fin - maintenant < delai) delai = std::chrono::ceil<std::chrono::milliseconds>(fin - maintenant);
+  co_return co_await lire_avec_delai(s, tampon, delai);
 }
 
 }  // namespace vxg::relais

@@ -10,6 +10,8 @@ namespace vxg::relais {
 inline constexpr std::string_view corps_requete_illisible = R"({"ok":false,"erreur":"requete"})";
 inline constexpr std::string_view corps_jeu_inconnu = R"({"ok":false,"erreur":"jeu_inconnu"})";
 inline constexpr std::string_view corps_route_inconnue = R"({"ok":false,"erreur":"route_inconnue"})";
+// To a request that names another host than this machine (a page after DNS rebinding).
+inline constexpr std::string_view corps_hote_refuse = R"({"ok":false,"erreur":"hote"})";
 
 std::string_view raison(int status);
 

@@ -62,13 +62,13 @@ std::uint64_t longueur_annoncee(const Requete& requete) {
   return 0;
 }
 
-asio::awaitable<Lecture> lire_requete(SocketBorne& connexion) {
+asio::awaitable<Lecture> lire_requete(SocketBorne& connexion, std::chrono::steady_clock::time_point fin_totale) {
   std::array<char, taille_lecture> morceau;
   std::string tampon;
   tampon.reserve(capacite_initiale_requete);
   std::size_t fin = std::string::npos;
   while (true) {
-    auto [erreur, lus] = co_await lire_avec_delai(connexion, asio::buffer(morceau), delai_lecture);
+    auto [erreur, lus] = co_await lire_avant(connexion, asio::buffer(morceau), delai_lecture, fin_totale);
     if (erreur) co_return Lecture{std::nullopt, erreur != asio::error::eof};
     tampon.append(morceau.data(), lus);
     fin = tampon.find(fin_entetes);
@@ -80,7 +80,7 @@ asio::awaitable<Lecture> lire_requete(SocketBorne& connexion) {
   const std::size_t longueur = longueur_a_lire(*requete);
   std::string corps = tampon.substr(fin + fin_entetes.size());
   while (corps.size() < longueur) {
-    auto [erreur, lus] = co_await lire_avec_delai(connexion, asio::buffer(morceau), delai_lecture);
+    auto [erreur, lus] = co_await lire_avant(connexion, asio::buffer(morceau), delai_lecture, fin_totale);
     if (erreur == asio::error::eof) break;
     if (erreur) co_return Lecture{std::nullopt, true};
     corps.append(morceau.data(), lus);

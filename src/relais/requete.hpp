@@ -44,6 +44,8 @@ struct Lecture {
 };
 
 class SocketBorne;
-asio::awaitable<Lecture> lire_requete(SocketBorne& connexion);
+// Each read within delai_lecture, the whole request before `fin` (a time-out either way).
+asio::awaitable<Lecture> lire_requete(SocketBorne& connexion,
+                                      std::chrono::steady_clock::time_point fin = std::chrono::steady_clock::time_point::max());
 
 }  // namespace vxg::relais

@@ -11,7 +11,9 @@
 #include <array>
 #include <exception>
 
+#include "plateforme/descripteurs.hpp"
 #include "relais/delai.hpp"
+#include "relais/hote.hpp"
 #include "relais/journal.hpp"
 #include "relais/json_ecrit.hpp"
 #include "relais/reponse.hpp"
@@ -65,21 +67,24 @@ std::string corps_issue(const Issue& issue, std::string_view court, std::string_
 }
 
 // Reads and discards what the tool still sends, for a short while, then lets the socket close.
-asio::awaitable<void> vider(SocketBorne& socket) {
+asio::awaitable<void> vider(SocketBorne& socket, std::chrono::milliseconds delai_total) {
   asio::error_code ignore;
   socket.socket().shutdown(tcp::socket::shutdown_send, ignore);
   std::array<char, taille_lecture> poubelle;
   std::size_t total = 0;
+  const auto fin = SocketBorne::Horloge::now() + delai_total;
   while (total < taille_max_vidange) {
-    auto [erreur, lus] = co_await lire_avec_delai(socket, asio::buffer(poubelle), delai_vidange);
+    auto [erreur, lus] = co_await lire_avant(socket, asio::buffer(poubelle), delai_vidange, fin);
     if (erreur) break;
     total += lus;
   }
 }
 
-asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, bool& reste_en_attente) {
+asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, Connexions::Place& place,
+                                     bool& reste_en_attente) {
   tcp::socket& socket = connexion.socket();
-  Lecture lecture = co_await lire_requete(connexion);
+  Lecture lecture = co_await lire_requete(connexion, SocketBorne::Horloge::now() + c.limites.delai_requete);
+  place.en_attente(false);
   // Writing the small reply goes to the system's buffer: no deadline for it.
   connexion.sans_delai();
   reste_en_attente = lecture.reste_en_attente;
@@ -88,6 +93,10 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
     co_return;
   }
   const Requete& r = *lecture.requete;
+  if (!hote_accepte(r)) {
+    co_await repondre(socket, 403, corps_hote_refuse);
+    co_return;
+  }
   if (r.methode == "OPTIONS") {
     co_await repondre(socket, 204, "");
     co_return;
@@ -156,7 +165,8 @@ std::string message_port_occupe(std::uint16_t port, const std::string& raison_sy
 std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<asio::any_io_executor> executeurs,
                                                                    const Application& app,
                                                                    std::shared_ptr<EtatRelais> etat,
-                                                                   std::uint16_t port, const Catalogue& catalogue) {
+                                                                   std::uint16_t port, const Catalogue& catalogue,
+                                                                   LimitesRelais limites) {
   if (executeurs.empty()) return std::unexpected(std::string("relais : aucun fil d'exécution"));
   std::vector<std::shared_ptr<Ecoute>> ecoutes;
   for (const auto& ex : executeurs) ecoutes.push_back(std::make_shared<Ecoute>(ex));
@@ -164,6 +174,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
   asio::error_code erreur;
   const tcp::endpoint adresse(asio::ip::address_v4::loopback(), port);
   premier.open(adresse.protocol(), erreur);
+  if (!erreur && !fermer_a_l_exec(premier.native_handle())) erreur = asio::error_code(errno, asio::error::get_system_category());
   // Lets a restarted program listen again while old connections linger in TIME_WAIT; on this
   // system it never lets two programs listen on one port.
   if (!erreur) premier.set_option(tcp::acceptor::reuse_address(true), erreur);
@@ -174,7 +185,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
   if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
   // The other loops watch the same listening socket through a descriptor of their own.
   for (std::size_t i = 1; i < ecoutes.size() && !erreur; ++i) {
-    const int copie = ::dup(premier.native_handle());
+    const int copie = ::fcntl(premier.native_handle(), F_DUPFD_CLOEXEC, 0);
     if (copie < 0) {
       erreur = asio::error_code(errno, asio::error::get_system_category());
       break;
@@ -183,8 +194,10 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
     if (erreur) ::close(copie);
   }
   if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
-  auto contexte = std::make_shared<ContexteRelais>(
-      ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel, description_relais(catalogue, port_reel)});
+  auto connexions = std::make_unique<Connexions>(limites.connexions_max);
+  auto contexte = std::make_shared<ContexteRelais>(ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel,
+                                                                  description_relais(catalogue, port_reel), limites,
+                                                                  std::move(connexions)});
   return std::shared_ptr<Relais>(new Relais(std::move(ecoutes), std::move(contexte)));
 }
 
@@ -204,6 +217,8 @@ asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<C
       co_await pause.async_wait(sans_exception);
       continue;
     }
+    // Marked at once: a game started now must not take this connection along.
+    (void)fermer_a_l_exec(socket.native_handle());
     if (!est_boucle_locale(pair.address())) {
       asio::error_code ignore;
       socket.close(ignore);
@@ -234,10 +249,19 @@ void Relais::fermer() {
 
 asio::awaitable<void> traiter_connexion(tcp::socket socket, std::shared_ptr<ContexteRelais> contexte) {
   auto connexion = SocketBorne::creer(std::move(socket));
+  auto place = contexte->connexions->entrer(connexion);
+  if (!place) {
+    // Every place is taken by a call to a game: this one is closed at once, without a reply.
+    connexion->fermer();
+    co_return;
+  }
   bool reste_en_attente = false;
   try {
-    co_await servir_requete(*connexion, *contexte, reste_en_attente);
-    if (reste_en_attente) co_await vider(*connexion);
+    co_await servir_requete(*connexion, *contexte, *place, reste_en_attente);
+    if (reste_en_attente) {
+      place->en_attente(true);
+      co_await vider(*connexion, contexte->limites.delai_vidange_total);
+    }
   } catch (const std::exception&) {
     // Out of memory or a broken lock: this connection is dropped, the relay goes on.
   }
@@ -247,15 +271,18 @@ asio::awaitable<void> traiter_connexion(tcp::socket socket, std::shared_ptr<Cont
 std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io_executor executeur,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
-                                                                    std::uint16_t port, const Catalogue& catalogue) {
-  return demarrer_relais(std::vector<asio::any_io_executor>{std::move(executeur)}, app, std::move(etat), port, catalogue);
+                                                                    std::uint16_t port, const Catalogue& catalogue,
+                                                                    LimitesRelais limites) {
+  return demarrer_relais(std::vector<asio::any_io_executor>{std::move(executeur)}, app, std::move(etat), port, catalogue,
+                         limites);
 }
 
 std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(std::vector<asio::any_io_executor> executeurs,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
-                                                                    std::uint16_t port, const Catalogue& catalogue) {
-  auto relais = Relais::ouvrir(std::move(executeurs), app, etat, port, catalogue);
+                                                                    std::uint16_t port, const Catalogue& catalogue,
+                                                                    LimitesRelais limites) {
+  auto relais = Relais::ouvrir(std::move(executeurs), app, etat, port, catalogue, limites);
   if (!relais) {
     (void)etat->erreur.avec([&](std::optional<std::string>& e) { e = relais.error(); });
     return relais;

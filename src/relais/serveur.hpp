@@ -15,7 +15,9 @@
 #include "catalogue/catalogue.hpp"
 #include "etat/application.hpp"
 #include "etat/etat.hpp"
+#include "plateforme/plateforme.hpp"
 #include "relais/client_local.hpp"
+#include "relais/connexions.hpp"
 
 namespace vxg::relais {
 
@@ -24,7 +26,7 @@ inline constexpr int file_attente_ecoute = 128;  // listen backlog
 inline constexpr std::size_t longueur_detail = 300;  // characters of the game's answer kept
 inline constexpr std::chrono::milliseconds pause_apres_echec_accept{20};
 // Unread bytes of a tool are drained briefly before closing, so that the close does not reset
-// the connection under the reply.
+// the connection under the reply: per read, and in total (LimitesRelais).
 inline constexpr std::chrono::milliseconds delai_vidange{1000};
 inline constexpr std::size_t taille_max_vidange = 1024 * 1024;
 
@@ -39,6 +41,8 @@ struct ContexteRelais {
   ClientLocal client;
   std::uint16_t port;
   std::string description;  // the body of "/", built once
+  LimitesRelais limites;
+  std::unique_ptr<Connexions> connexions;
 };
 
 // One accept loop: the listening socket (or a descriptor of its own on it) and the executor where
@@ -60,9 +64,12 @@ public:
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
                                                                     std::uint16_t port,
-                                                                    const Catalogue& catalogue = vxg::catalogue());
+                                                                    const Catalogue& catalogue = vxg::catalogue(),
+                                                                    LimitesRelais limites = limites_par_defaut(limite_descripteurs()));
 
   std::uint16_t port() const { return contexte_->port; }
+  // Tool connections held now.
+  std::size_t connexions() const { return contexte_->connexions->ouvertes(); }
 
   // Starts the accept loops as detached tasks.
   void lancer();
@@ -89,12 +96,14 @@ std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(std::vector<
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
                                                                     std::uint16_t port = port_relais,
-                                                                    const Catalogue& catalogue = vxg::catalogue());
+                                                                    const Catalogue& catalogue = vxg::catalogue(),
+                                                                    LimitesRelais limites = limites_par_defaut(limite_descripteurs()));
 std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io_executor executeur,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
                                                                     std::uint16_t port = port_relais,
-                                                                    const Catalogue& catalogue = vxg::catalogue());
+                                                                    const Catalogue& catalogue = vxg::catalogue(),
+                                                                    LimitesRelais limites = limites_par_defaut(limite_descripteurs()));
 
 // Accepts connections until the listener is closed; each one gets a task of its own.
 asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<ContexteRelais> contexte);

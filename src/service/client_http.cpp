@@ -5,15 +5,25 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <exception>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 
+#include "plateforme/descripteurs.hpp"
+
 namespace vxg {
 namespace {
+
+// libcurl does not mark its sockets close-on-exec; a game started meanwhile would keep them.
+int proteger_socket(void*, curl_socket_t socket, curlsocktype) {
+  (void)fermer_a_l_exec(static_cast<int>(socket));
+  return CURL_SOCKOPT_OK;
+}
 
 // Idle easy handles kept for reuse; each one keeps its own live connections.
 constexpr std::size_t poignees_gardees = 8;
@@ -67,6 +77,7 @@ struct ClientHttp::Etat {
   std::string ca;
   std::mutex mutex_poignees;
   std::vector<CURL*> libres;
+  std::chrono::seconds blocage = delai_blocage_defaut;
 
   ~Etat() {
     for (CURL* h : libres) curl_easy_cleanup(h);
@@ -123,9 +134,27 @@ struct Transfert {
   const std::function<bool(std::string_view)>* morceau = nullptr;
   bool entetes_annonces = false;
   bool interrompu = false;
-  std::string erreur_rappel;  // an exception caught in a callback
+  std::string erreur_rappel;  // an exception caught in a callback, or the stall
   CURL* poignee = nullptr;
+  // The stall watch: bytes moved so far (either way) and when that count last changed.
+  std::chrono::seconds blocage = delai_blocage_defaut;
+  curl_off_t octets_vus = 0;
+  std::chrono::steady_clock::time_point dernier_mouvement = std::chrono::steady_clock::now();
 };
+
+// Called by libcurl at least once a second while a transfer runs, moving or not.
+int surveiller_blocage(void* p, curl_off_t, curl_off_t recus, curl_off_t, curl_off_t envoyes) {
+  auto* t = static_cast<Transfert*>(p);
+  const auto maintenant = std::chrono::steady_clock::now();
+  if (recus + envoyes != t->octets_vus) {
+    t->octets_vus = recus + envoyes;
+    t->dernier_mouvement = maintenant;
+    return 0;
+  }
+  if (maintenant - t->dernier_mouvement < t->blocage) return 0;
+  t->erreur_rappel = "plus rien reçu du serveur depuis " + std::to_string(t->blocage.count()) + " s";
+  return 1;  // aborts the transfer
+}
 
 ReponseHttp reponse_de(CURL* h, const Transfert& t) {
   ReponseHttp r;
@@ -219,9 +248,17 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
 
   curl_easy_setopt(h, CURLOPT_URL, requete.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, proteger_socket);
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);  // the URL goes out as the caller wrote it
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
+  // Not curl's low-speed limit: it averages over a few seconds, so a stall after a burst would
+  // be noticed seconds late.
+  t.blocage = etat.blocage;
+  t.dernier_mouvement = std::chrono::steady_clock::now();
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, surveiller_blocage);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, redirections_max);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -358,12 +395,13 @@ std::string texte_fichier(const std::string& chemin) {
 
 }  // namespace
 
-std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config) {
+std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config, std::chrono::seconds blocage) {
   try {
     std::call_once(init_curl, [] { curl_pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
     if (!curl_pret) return std::unexpected(std::string("libcurl n'a pas pu démarrer"));
 
     auto etat = std::make_unique<ClientHttp::Etat>();
+    etat->blocage = std::max(blocage, std::chrono::seconds(1));
     etat->partage = curl_share_init();
     if (!etat->partage) return std::unexpected(std::string("libcurl : partage impossible"));
     if (curl_share_setopt(etat->partage, CURLSHOPT_LOCKFUNC, &ClientHttp::Etat::verrouiller) != CURLSHE_OK ||

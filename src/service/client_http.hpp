@@ -1,6 +1,7 @@
 #pragma once
 // The one HTTP client for the service and downloads (libcurl). Every call blocks, may run from any
 // thread at the same time as others, and returns its failure as a value.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -29,6 +30,10 @@ struct ReponseHttp {
 // Connection time-out of every request; there is no limit on a whole transfer, so that long
 // downloads are not cut.
 inline constexpr long delai_connexion_secondes = 10;
+// A transfer during which no byte moves for this long is given up, so that a server that stops
+// sending mid-body never leaves an installation waiting for ever. Long downloads that keep moving
+// are not limited.
+inline constexpr std::chrono::seconds delai_blocage_defaut{30};
 // Redirects followed before the request counts as failed.
 inline constexpr long redirections_max = 10;
 
@@ -61,6 +66,7 @@ private:
 
 // Builds the client: system CA store, plus `certificat_ca` when the deployment gives one. An error
 // when libcurl cannot be set up (the program then stops with "client http").
-std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config);
+std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config,
+                                                                          std::chrono::seconds blocage = delai_blocage_defaut);
 
 }  // namespace vxg

@@ -122,7 +122,7 @@ private:
     std::error_code ec;
     fs::create_directories(temporaire_.parent_path(), ec);
     if (ec) return refuser(ec.message());
-    fichier_.reset(std::fopen(temporaire_.c_str(), "wb"));
+    fichier_.reset(std::fopen(temporaire_.c_str(), "wbe"));  // "e": close-on-exec
     if (!fichier_) return refuser("Écriture impossible : " + systeme(errno));
     cree_ = true;
     std::setvbuf(fichier_.get(), nullptr, _IOFBF, tampon_ecriture);

@@ -117,6 +117,20 @@ TEST_F(MiseAJour, EveryFailureLeavesTheRunningProgramAlone) {
   }
 }
 
+TEST_F(MiseAJour, ServerThatStopsSendingIsGivenUpAfterTheStallDelay) {
+  auto client = creer_client_http(config_, std::chrono::seconds(1));
+  ASSERT_TRUE(client) << client.error();
+  const auto nouveau = programme('n', 300000);
+  serveur_.servir("/maj/vexora-games", Reponse{.corps = nouveau, .morceau = 16384, .muet_apres = 100000, .muet_ms = 30000});
+  const auto debut = std::chrono::steady_clock::now();
+  auto r = installer_mise_a_jour(**client, config_, offre(signataire_.signer(nouveau, "")), executable_, [](auto, auto) {});
+  const auto duree = std::chrono::steady_clock::now() - debut;
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("Téléchargement interrompu, réessaie : ")) << r.error();
+  EXPECT_LT(duree, std::chrono::seconds(10));
+  seul_le_programme_reste(ancien_);
+}
+
 TEST_F(MiseAJour, SignatureOfAnotherKeyIsRefusedBeforeDownloading) {
   essai::Signataire autre;
   const auto nouveau = programme('n', 1000);

@@ -57,10 +57,17 @@ ServeurTls::ServeurTls() {
       --compteurs_[cible].en_cours;
     };
     auto limite = std::min(r.coupe_apres.value_or(corps->size()), corps->size());
-    auto ecrire = [corps, r, limite](std::size_t position, httplib::DataSink& sortie) {
+    auto ecrire = [this, corps, r, limite](std::size_t position, httplib::DataSink& sortie) {
       if (position >= limite) return false;  // the connection drops here
+      if (r.muet_apres && position >= *r.muet_apres) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(r.muet_ms);
+        while (!arret_ && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+      }
       if (r.pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.pause_ms));
-      sortie.write(corps->data() + position, std::min(r.morceau, limite - position));
+      std::size_t n = std::min(r.morceau, limite - position);
+      if (r.muet_apres && position < *r.muet_apres) n = std::min(n, *r.muet_apres - position);
+      sortie.write(corps->data() + position, n);
       return true;
     };
     if (r.sans_longueur || r.longueur_annoncee) {
@@ -102,6 +109,7 @@ ServeurTls::ServeurTls() {
 }
 
 ServeurTls::~ServeurTls() {
+  arret_ = true;
   serveur_->stop();
   fil_.join();
 }

@@ -31,6 +31,8 @@ struct Reponse {
   std::string redirection{};                       // 302 to this address
   std::size_t morceau = 64 * 1024;               // body written in pieces of this size
   int pause_ms = 0;                              // between pieces
+  std::optional<std::size_t> muet_apres{};         // after so many body bytes, nothing more is sent
+  int muet_ms = 0;                                 // for so long (or until the server stops), then it drops
 };
 
 class ServeurTls {
@@ -65,6 +67,7 @@ private:
   std::map<std::string, Compteurs> compteurs_;
   std::map<std::string, std::pair<int, std::string>> reponses_post_;
   std::map<std::string, std::vector<std::string>> corps_recus_;
+  std::atomic<bool> arret_ = false;
 };
 
 // The deployment's CA, which signed the server's certificate.

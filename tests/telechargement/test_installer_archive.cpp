@@ -305,6 +305,28 @@ TEST_F(InstallerArchive, TableDesEchecs) {
   }
 }
 
+TEST_F(InstallerArchive, ServeurMuetAuMilieuDuCorpsAbandonneApresLeDelai) {
+  // Half a MiB, then the server sends nothing more and keeps the connection open.
+  auto client = creer_client_http(config_, std::chrono::seconds(1));
+  ASSERT_TRUE(client.has_value()) << client.error();
+  client_ = *client;
+  const std::string grand = octets_varies(2 * mio, 7);
+  publier("vexora-kestrad.zip", grand, signataire_->signer(grand, "file:vexora-kestrad.zip"));
+  serveur_->servir(chemin("vexora-kestrad.zip"), Reponse{.corps = grand, .muet_apres = mio / 2, .muet_ms = 30000});
+  installer_ancien();
+  const auto debut = std::chrono::steady_clock::now();
+  auto r = installer(adresse("vexora-kestrad.zip"));
+  const auto duree = std::chrono::steady_clock::now() - debut;
+  ASSERT_FALSE(r.has_value());
+  EXPECT_TRUE(r.error().starts_with("Téléchargement interrompu, réessaie : ")) << r.error();
+  EXPECT_GT(r.error().size(), std::string("Téléchargement interrompu, réessaie : ").size());
+  EXPECT_GE(duree, std::chrono::milliseconds(900));
+  EXPECT_LT(duree, std::chrono::seconds(10)) << "given up after the stall delay, not when the server lets go";
+  EXPECT_EQ(contenu(destination()), "ancien.txt\n") << "the installed version is untouched";
+  EXPECT_FALSE(fs::exists(temporaire())) << "no temporary file remains";
+  EXPECT_FALSE(fs::exists(dossier_voisin(destination(), ".nouveau")));
+}
+
 TEST_F(InstallerArchive, ControleDuNom) {
   struct Cas {
     const char* nom;

@@ -87,6 +87,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
   std::optional<std::string> erreur;
   std::optional<std::uint64_t> total;
   std::uint64_t recu = 0;
+  bool corps_commence = false;
   auto fin = client.telecharger(
       offre.url,
       [&](const ReponseHttp& r) {
@@ -95,6 +96,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
           return false;
         }
         total = r.taille();
+        corps_commence = true;
         progres(0, total);
         return true;
       },
@@ -109,6 +111,8 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
         return true;
       });
   if (erreur) return std::unexpected(*erreur);
+  // Cut or stalled mid-body (the client gives up on a silent server): the installer's words.
+  if (!fin && corps_commence) return std::unexpected("Téléchargement interrompu, réessaie : " + fin.error());
   if (!fin) return std::unexpected("mise à jour : " + fin.error());
   if (total && recu != *total) return std::unexpected(std::string("mise à jour : téléchargement incomplet"));
   if (!fichier->fermer()) return std::unexpected("mise à jour : écriture impossible : " + std::string(std::strerror(errno)));
