@@ -14,6 +14,15 @@ bool port_valide(std::string_view port) {
   return true;
 }
 
+bool egal_sans_casse(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (bas(a[i]) != bas(b[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool hote_local(std::string_view hote) {
@@ -36,10 +45,10 @@ bool hote_local(std::string_view hote) {
       reste = nom.substr(deux_points);
       nom = nom.substr(0, deux_points);
     }
-    // A name without a dot is not one that a page's owner can point at this machine through the
-    // public DNS: it is served, as "localhost" is. Any dotted name must be a loopback address.
+    // Only the names that cannot lead anywhere but this machine: "localhost" and loopback
+    // addresses. Any other name may be one that a page's owner points here (DNS rebinding).
     if (nom.empty() || nom.find(':') != std::string_view::npos) return false;
-    if (nom.find('.') != std::string_view::npos) {
+    if (!egal_sans_casse(nom, "localhost")) {
       asio::error_code e;
       const auto adresse = asio::ip::make_address_v4(std::string(nom), e);
       if (e || (adresse.to_uint() >> 24) != 127) return false;

@@ -78,11 +78,12 @@ std::string lire_tout(asio::ip::tcp::socket& s, std::chrono::milliseconds delai)
 
 TEST(Hote, NomsLocauxEtNomsRefuses) {
   for (const char* hote : {"127.0.0.1", "127.0.0.1:7480", "127.1.2.3:1", "localhost", "LocalHost:7480", "localhost:",
-                           "[::1]", "[::1]:7480", "[::ffff:127.0.0.1]:7480", "x", "mon-pc:7480"})
+                           "[::1]", "[::1]:7480", "[::ffff:127.0.0.1]:7480"})
     EXPECT_TRUE(hote_local(hote)) << hote;
   for (const char* hote : {"", "evil.example", "evil.example:7480", "127.0.0.1.nip.io", "localhost.evil.example",
                            "localhost.", "192.168.1.20:7480", "10.0.0.1", "0.0.0.0", "[2001:db8::1]:7480",
-                           "[::1", "localhost:port", "127.0.0.1:7480:80", "127.0.0.1:123456", "::1", "[::]"})
+                           "[::1", "localhost:port", "127.0.0.1:7480:80", "127.0.0.1:123456", "::1", "[::]", "x",
+                           "mon-pc:7480", "localhostx"})
     EXPECT_FALSE(hote_local(hote)) << hote;
 }
 

@@ -62,7 +62,7 @@ struct Relais_ : ::testing::Test {
 
   std::uint16_t port() const { return relais->port(); }
   test::Echange get(const std::string& cible, const std::string& entetes = "") {
-    return echanger(port(), "GET " + cible + " HTTP/1.1\r\nHost: x\r\n" + entetes + "\r\n");
+    return echanger(port(), "GET " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\n" + entetes + "\r\n");
   }
 };
 
@@ -220,10 +220,10 @@ TEST_F(Relais_, SansContentLengthLeCorpsEstVide) {
 
 TEST_F(Relais_, EntetesSansLigneVideEt400ApresCinqSecondes) {
   // Two requests in parallel: one silent after its headers, one with LF-only lines.
-  auto silencieuse = std::async(std::launch::async, [&] { return echanger(port(), "GET /kestrad/action HTTP/1.1\r\nHost: x\r\n"); });
-  auto lf = std::async(std::launch::async, [&] { return echanger(port(), "GET /kestrad/action HTTP/1.1\nHost: x\n\n"); });
+  auto silencieuse = std::async(std::launch::async, [&] { return echanger(port(), "GET /kestrad/action HTTP/1.1\r\nHost: 127.0.0.1:7480\r\n"); });
+  auto lf = std::async(std::launch::async, [&] { return echanger(port(), "GET /kestrad/action HTTP/1.1\nHost: 127.0.0.1:7480\n\n"); });
   // LF-only lines with the tool closing its side: given up at once.
-  auto fermee = echanger(port(), "GET /kestrad/action HTTP/1.1\nHost: x\n\n", true);
+  auto fermee = echanger(port(), "GET /kestrad/action HTTP/1.1\nHost: 127.0.0.1:7480\n\n", true);
   EXPECT_EQ(corps_de(fermee.reponse), R"({"ok":false,"erreur":"requete"})");
   EXPECT_LT(fermee.duree, 3000ms);
   for (auto* f : {&silencieuse, &lf}) {
@@ -241,7 +241,7 @@ TEST_F(Relais_, DelaiRedemarreAChaqueLecture) {
   asio::ip::tcp::socket s(io);
   s.connect({asio::ip::address_v4::loopback(), port()});
   auto debut = std::chrono::steady_clock::now();
-  for (const char* morceau : {"GET /kestrad/roue", " HTTP/1.1\r\n", "Host: x\r\n", "\r\n"}) {
+  for (const char* morceau : {"GET /kestrad/roue", " HTTP/1.1\r\n", "Host: 127.0.0.1:7480\r\n", "\r\n"}) {
     asio::write(s, asio::buffer(std::string(morceau)));
     if (std::string(morceau) != "\r\n") std::this_thread::sleep_for(2300ms);
   }
