@@ -10,6 +10,7 @@ import { Capabilities, WebDriver } from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
 import {
   arreterService, attendre, binaire, captureVue, captures, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, serviceDemo, tmp,
+  fermerFenetres,
 } from './outils.mjs';
 
 // The application dictionary of a language, as the front end merges its area files.
@@ -63,7 +64,7 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     fenetre = await ouvrirFenetre('compte');
   });
   after(async () => {
-    for (const p of pilotes.splice(0)) p.kill();
+    await fermerFenetres();
     await arreterService();
   });
 
@@ -138,9 +139,7 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     assert.deepEqual(await textes('.compte__langue--active'), ['Deutsch']);
     await captureVue(fenetre, 'compte-langue-de');
 
-    // WebKit writes local storage to disk lazily (a restart within the second loses the write):
-    // the user's restart comes later than that.
-    await attendre(2000);
+    // Restarted at once: the choice written a moment ago must survive (WebKit stores it lazily).
     // The restart replaces the program's image: the web view comes back on the library, in German.
     const pid = pidProgramme(path.join(tmp, 'compte'));
     assert.ok(pid, 'the program of this window runs');

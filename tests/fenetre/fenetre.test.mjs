@@ -31,6 +31,7 @@ import {
   idsFenetres,
   pidFenetre,
   vivant,
+  fermerFenetres,
 } from './outils.mjs';
 
 describe('la fenêtre du programme', () => {
@@ -40,7 +41,7 @@ describe('la fenêtre du programme', () => {
     fenetre = await ouvrirFenetre('premiere');
   });
   after(async () => {
-    for (const p of pilotes.splice(0)) p.kill();
+    await fermerFenetres();
   });
 
   test("s'ouvre sur le front end, 1320 × 840, centrée, sans décorations", async () => {
@@ -358,7 +359,7 @@ describe('la mise à jour du programme par lui-même', { skip: sansMiseAJour }, 
     await fenetre.manage().setTimeouts({ script: 120000 });
   });
   after(async () => {
-    for (const p of pilotes.splice(0)) p.kill();
+    await fermerFenetres();
     await arreterService();
   });
 

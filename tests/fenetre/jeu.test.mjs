@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   arreterService, captureVue, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, serviceDemo, tmp,
+  fermerFenetres,
 } from './outils.mjs';
 
 // First steps: sign in through the stand-in's page, open a game from
@@ -23,7 +24,7 @@ describe('un jeu installé depuis la fenêtre', { skip: !serviceDemo && 'no stan
     fenetre = await ouvrirFenetre('joueur');
   });
   after(async () => {
-    for (const p of pilotes.splice(0)) p.kill();
+    await fermerFenetres();
     await arreterService();
   });
 

@@ -6,6 +6,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
 import {
   arreterService, binaire, captureVue, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, serviceDemo,
+  fermerFenetres,
 } from './outils.mjs';
 
 const jeuDemo = path.join(path.dirname(binaire), 'outils', 'jeu-demo', 'jeu-demo');
@@ -53,7 +54,7 @@ describe("l'onglet Liens teste un lien à travers le relais", { skip: !serviceDe
   });
   after(async () => {
     await arreterJeu();
-    for (const p of pilotes.splice(0)) p.kill();
+    await fermerFenetres();
     await arreterService();
   });
 

@@ -57,6 +57,30 @@ export async function arreterService() {
 let portSuivant = 4450;
 export const pilotes = [];
 
+// Every process started for this suite's windows: their home is one of the suite's folders.
+function processusDuBanc() {
+  const pids = [];
+  for (const d of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n) && Number(n) !== process.pid)) {
+    try {
+      const env = fs.readFileSync(`/proc/${d}/environ`, 'utf8').split('\0');
+      if (env.some((v) => v.startsWith(`HOME=${tmp}/`))) pids.push(Number(d));
+    } catch {}
+  }
+  return pids;
+}
+
+/**
+ * Ends the windows of a suite: the drivers, and the programs they started, which outlive their
+ * driver and would keep the relay's port from the next suite's window.
+ */
+export async function fermerFenetres() {
+  for (const p of pilotes.splice(0)) p.kill();
+  for (const pid of processusDuBanc()) try { process.kill(pid, 'SIGTERM'); } catch {}
+  const fin = Date.now() + 10000;
+  while (processusDuBanc().some((pid) => vivant(pid)) && Date.now() < fin) await attendre(100);
+  for (const pid of processusDuBanc()) try { process.kill(pid, 'SIGKILL'); } catch {}
+}
+
 // One WebKitWebDriver per window; it starts the program itself, with its own home folder.
 export async function ouvrirFenetre(nom, programme = binaire) {
   const port = portSuivant++;

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { By } from 'selenium-webdriver';
 import {
   arreterService, attendre, capture, catalogue, configuration, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, tmp,
+  fermerFenetres,
 } from './outils.mjs';
 
 const service = configuration.origine_service;
@@ -24,7 +25,7 @@ describe("l'overlay d'un jeu dans la fenêtre", { skip: !process.env.VXG_SERVICE
     fenetre = await ouvrirFenetre('overlay');
   });
   after(async () => {
-    for (const p of pilotes.splice(0)) p.kill();
+    await fermerFenetres();
     await arreterService();
   });
 

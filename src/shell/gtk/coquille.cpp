@@ -127,7 +127,9 @@ void creer_fenetre(Coquille& c) {
 }
 
 // The web engine's helper processes are our children: ended and reaped before an exec, else they
-// would stay as zombies of the new image, which knows nothing of them.
+// would stay as zombies of the new image, which knows nothing of them. Our ends of their channels
+// are closed first: they then leave on their own, writing what they still held (the page's local
+// storage, where a language choice made a moment ago may wait), and are only killed if they linger.
 void finir_enfants() {
   std::vector<pid_t> enfants;
   std::error_code ec;
@@ -142,11 +144,17 @@ void finir_enfants() {
     pid_t parent = 0;
     if (reste >> etat >> parent && parent == ::getpid()) enfants.push_back(pid);
   }
-  for (pid_t p : enfants) ::kill(p, SIGTERM);
-  const gint64 limite = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  ::close_range(3, ~0U, 0);
+  const gint64 debut = g_get_monotonic_time();
+  bool termine = false;
   for (pid_t p : enfants) {
     while (::waitpid(p, nullptr, WNOHANG) == 0) {
-      if (g_get_monotonic_time() > limite) {
+      const gint64 ecoule = g_get_monotonic_time() - debut;
+      if (!termine && ecoule > 2 * G_USEC_PER_SEC) {
+        for (pid_t q : enfants) ::kill(q, SIGTERM);
+        termine = true;
+      }
+      if (ecoule > 4 * G_USEC_PER_SEC) {
         ::kill(p, SIGKILL);
         ::waitpid(p, nullptr, 0);
         break;
@@ -160,9 +168,8 @@ void finir_enfants() {
   std::fflush(stdout);
   std::fflush(stderr);
   if (c.redemarrer && c.executable) {
+    // The new image inherits no socket (the relay's port above all) nor other file: all are closed.
     finir_enfants();
-    // The new image must not inherit our sockets (the relay's port above all) nor other files.
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     std::vector<char*> argv;
     for (auto& a : c.arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
