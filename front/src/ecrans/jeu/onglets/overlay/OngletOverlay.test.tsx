@@ -137,8 +137,13 @@ describe('overlay tab', () => {
     expect(bouton().querySelector('.spinner')).not.toBeNull();
     await progres({ slug: 'pack:vexora-kestrad', recu: 0, total: 0 });
     expect(bouton().textContent).toBe('');
+    // No total yet: no size line under the button.
+    expect(document.querySelector('.detail-telechargement')).toBeNull();
     await progres({ slug: 'pack:vexora-kestrad', recu: 333, total: 1000 });
     expect(bouton().textContent).toBe('33 %');
+    expect(document.querySelector('.onglet-overlay__pack .detail-telechargement')?.textContent?.replace(/[\u00a0\u202f]/g, ' ')).toBe(
+      '0,3 ko sur 1 ko',
+    );
     await progres({ slug: 'vexora-kestrad', recu: 900, total: 1000 });
     await progres({ slug: 'pack:zandor', recu: 900, total: 1000 });
     expect(bouton().textContent).toBe('33 %');

@@ -1,3 +1,4 @@
+import { DetailTelechargement } from '../../../../composants/DetailTelechargement';
 import { Copy, Download, ExternalLink, FolderOpen, Lock } from 'lucide-preact';
 import { useEffect, useMemo } from 'preact/hooks';
 import { useCadre } from '../../../../cadre/etat';
@@ -124,6 +125,7 @@ function CartePack({ etat, possede }: { etat: EtatOverlay; possede: boolean }) {
               </>
             )}
           </button>
+          {enCours && <DetailTelechargement progres={etat.progres.value} />}
           {etat.packPresent.value && (
             <button type="button" class="bouton bouton--discret" onClick={etat.ouvrirDossier}>
               <FolderOpen size={16} />

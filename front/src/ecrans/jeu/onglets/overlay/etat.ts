@@ -39,6 +39,8 @@ export function creerEtatOverlay(deps: DependancesOverlay) {
     return enCours.value && p && p.total ? Math.round((100 * p.recu) / p.total) : 0;
   });
 
+  const progres = computed(() => (enCours.value ? installations.progres.value[etiquette] : undefined));
+
   async function charger(): Promise<void> {
     await Promise.all([
       deps
@@ -80,7 +82,7 @@ export function creerEtatOverlay(deps: DependancesOverlay) {
     deps.appeler('ouvrir_dossier', { quoi: 'pack', slug: deps.slug }).catch(() => {});
   }
 
-  return { identifiant, erreurLien, packPresent, enCours, jeuOccupe, pourcentage, charger, telechargerPack, ouvrirDossier };
+  return { identifiant, erreurLien, packPresent, enCours, jeuOccupe, pourcentage, progres, charger, telechargerPack, ouvrirDossier };
 }
 
 export type EtatOverlay = ReturnType<typeof creerEtatOverlay>;
