@@ -8,7 +8,9 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 service="$build/outils/service-demo/service-demo"
 if [[ -x "$service" ]]; then
-  "$service" --donnees "$racine/build/service-demo" --port 8443 &
+  # VXG_SERVICE="--premium --debit 256" (make run VXG_SERVICE=…) changes what the stand-in shows.
+  # shellcheck disable=SC2086
+  "$service" --donnees "$racine/build/service-demo" --port 8443 ${VXG_SERVICE:-} &
   pids+=($!)
   # The window asks the service for games.json as soon as it opens: wait until it listens.
   for _ in $(seq 50); do
