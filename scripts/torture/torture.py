@@ -223,9 +223,10 @@ def verifier(banc, slug_vise, operation):
                            % (slug, sorted(contenu(d))))
         elif etat == "absent" and os.path.exists(d + ".ancien"):
             defauts.append("%s: game folder missing, its old version left in %s.ancien" % (slug, slug))
-        # The registry may lag the folder by one version (killed between the swap and its write),
-        # never list a version that no folder holds.
-        if slug in registre and etat == "absent":
+        # The registry may lag the folder by the one command that was killed: a version behind
+        # (killed between the swap and its write), or a game still listed whose folder an
+        # uninstall had already moved aside (the program lists only games it finds on disk).
+        if slug in registre and etat == "absent" and not (operation == "desinstallation" and slug == slug_vise):
             defauts.append("%s: registered (%s) but no folder" % (slug, registre[slug]))
         if slug in registre and registre[slug] not in banc.versions:
             defauts.append("%s: registered with an unknown version %r" % (slug, registre[slug]))
@@ -250,7 +251,7 @@ def restes(banc):
     for d in (banc.jeux(), banc.donnees(), banc.packs(), os.path.join(banc.donnees(), "_telechargements")):
         if os.path.isdir(d):
             noms += [n for n in os.listdir(d) if ".tmp-" in n or n.endswith(".nouveau") or n.endswith(".ancien")
-                     or d.endswith("_telechargements")]
+                     or n.endswith(".suppression") or d.endswith("_telechargements")]
     return noms
 
 
