@@ -228,6 +228,9 @@ def verifier(banc, slug_vise, operation):
         # uninstall had already moved aside (the program lists only games it finds on disk).
         if slug in registre and etat == "absent" and not (operation == "desinstallation" and slug == slug_vise):
             defauts.append("%s: registered (%s) but no folder" % (slug, registre[slug]))
+        # A game the killed command did not touch keeps its registry entry.
+        if slug != slug_vise and etat not in (None, "absent") and slug not in registre:
+            defauts.append("%s: folder at %s but missing from the registry" % (slug, etat))
         if slug in registre and registre[slug] not in banc.versions:
             defauts.append("%s: registered with an unknown version %r" % (slug, registre[slug]))
         p = os.path.join(banc.packs(), slug)
