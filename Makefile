@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 TESTS_DIR := build/tests
 RUN_DIR := build/run
 
-.PHONY: all deps test run build-tests build-run clean
+.PHONY: all deps test run build-tests build-run clean fuzz
 
 all: build-run
 
@@ -30,5 +30,10 @@ test: build-tests
 run: build-run
 	bash scripts/lancer.sh $(RUN_DIR)
 
+# libFuzzer targets, SECONDES each (clang installed on demand, not part of deps).
+SECONDES ?= 60
+fuzz:
+	bash scripts/fuzz.sh $(SECONDES) $(CIBLES)
+
 clean:
-	rm -rf build/tests build/run
+	rm -rf build/tests build/run build/fuzz

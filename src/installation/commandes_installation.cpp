@@ -9,6 +9,7 @@
 #include "installation/adresse_service.hpp"
 #include "installation/trouver_exe.hpp"
 #include "service/appel_service.hpp"
+#include "telechargement/extraction.hpp"
 #include "telechargement/progres.hpp"
 #include "telechargement/telechargement.hpp"
 
@@ -43,10 +44,22 @@ std::expected<void, std::string> desinstaller_jeu(const Application& app, const 
   auto jeux = dossier_jeux(app);
   if (!jeux) return std::unexpected(jeux.error());
   const fs::path dossier = *jeux / slug;
+  // Moved aside in one step before the deletion: stopped at any moment, the game is whole or gone,
+  // never half deleted and still listed. What a stop leaves aside goes at the next uninstall.
+  const fs::path a_supprimer = dossier_voisin(dossier, ".suppression");
+  const std::string texte_fermer = "Ferme le jeu avant de le désinstaller.";
   std::error_code ec;
+  fs::remove_all(a_supprimer, ec);
   if (fs::exists(dossier, ec)) {
-    fs::remove_all(dossier, ec);
-    if (ec) return std::unexpected(std::string("Ferme le jeu avant de le désinstaller."));
+    fs::rename(dossier, a_supprimer, ec);
+    if (ec) return std::unexpected(texte_fermer);
+    fs::remove_all(a_supprimer, ec);
+    if (ec) {
+      // What could not be deleted goes back in place, and the registry keeps the game.
+      std::error_code ignore;
+      fs::rename(a_supprimer, dossier, ignore);
+      return std::unexpected(texte_fermer);
+    }
   }
   return modifier_installes(app, [&](Installes& installes) { installes.erase(slug); });
 }

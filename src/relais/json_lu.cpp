@@ -8,6 +8,14 @@
 #include "url/utf8.hpp"
 
 namespace vxg::relais {
+
+ValeurJson::ValeurJson() = default;
+ValeurJson::~ValeurJson() = default;
+ValeurJson::ValeurJson(const ValeurJson&) = default;
+ValeurJson::ValeurJson(ValeurJson&&) noexcept = default;
+ValeurJson& ValeurJson::operator=(const ValeurJson&) = default;
+ValeurJson& ValeurJson::operator=(ValeurJson&&) noexcept = default;
+
 namespace {
 
 class Lecteur {

@@ -20,6 +20,15 @@ struct ValeurJson {
   std::string texte;  // chaine: the decoded text; nombre: written as the JSON library writes it
   std::vector<std::pair<std::string, ValeurJson>> membres;  // objet: sorted by name, one per name (the last)
 
+  // Declared here and defaulted in the source: clang with libstdc++ cannot judge a pair holding
+  // this type while the type itself is still incomplete.
+  ValeurJson();
+  ~ValeurJson();
+  ValeurJson(const ValeurJson&);
+  ValeurJson(ValeurJson&&) noexcept;
+  ValeurJson& operator=(const ValeurJson&);
+  ValeurJson& operator=(ValeurJson&&) noexcept;
+
   bool est_objet() const { return type == Type::objet; }
 };
 

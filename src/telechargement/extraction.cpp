@@ -33,6 +33,14 @@ std::unexpected<std::string> impossible(archive* a) {
   return std::unexpected(std::string(prefixe_extraction_impossible) + (e != nullptr ? e : "erreur inconnue"));
 }
 
+// A failed write (a full disk) says why: the writer's own text alone is only "Write failed".
+std::unexpected<std::string> ecriture_impossible(archive* a) {
+  const char* e = archive_error_string(a);
+  std::string texte = e != nullptr ? e : "erreur inconnue";
+  if (archive_errno(a) != 0) texte += std::string(" : ") + std::strerror(archive_errno(a));
+  return std::unexpected(std::string(prefixe_extraction_impossible) + texte);
+}
+
 std::unexpected<std::string> impossible(const std::string& raison) {
   return std::unexpected(std::string(prefixe_extraction_impossible) + raison);
 }
@@ -89,9 +97,10 @@ std::expected<void, std::string> deballer(int fd) {
     std::size_t taille = 0;
     la_int64_t position = 0;
     // Anything but a clean end (a checksum mismatch is only a warning to the reader) fails.
+    // The disk writer reports a failed write (a full disk) as a mere warning: any warning fails.
     while ((r = archive_read_data_block(lecture.get(), &bloc, &taille, &position)) == ARCHIVE_OK)
-      if (archive_write_data_block(ecriture.get(), bloc, taille, position) < ARCHIVE_WARN)
-        return impossible(ecriture.get());
+      if (archive_write_data_block(ecriture.get(), bloc, taille, position) < ARCHIVE_OK)
+        return ecriture_impossible(ecriture.get());
     if (r != ARCHIVE_EOF) return impossible(lecture.get());
     if (archive_write_finish_entry(ecriture.get()) < ARCHIVE_WARN) return impossible(ecriture.get());
     if (type == AE_IFLNK) liens.emplace_back(archive_entry_pathname(entree));

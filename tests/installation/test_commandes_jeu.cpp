@@ -1,9 +1,12 @@
 // installer_jeu, desinstaller_jeu and jeux_installes against the in-process service.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -201,6 +204,44 @@ TEST_F(CommandesJeu, Desinstaller) {
   EXPECT_EQ(erreur(desinstaller_jeu(banc_.app, "Zandor")), "Jeu inconnu");
   banc_.plateforme.erreur_donnees = "dossier introuvable";
   EXPECT_EQ(erreur(desinstaller_jeu(banc_.app, kestrad)), "dossier introuvable");
+}
+
+// Stopped while uninstalling (a crash, the window closed): the game folder is whole or gone, never
+// half deleted and still listed; the next uninstall clears what the stop left.
+TEST_F(CommandesJeu, DesinstallationInterrompueNeLaissePasUnJeuAMoitie) {
+  banc_.publier_jeu(kestrad, archive_jeu("VEXORA KESTRAD.exe"));
+  ASSERT_TRUE(installer("1.0.0").has_value());
+  // Many files, as real games have, so that deleting them takes a while.
+  fs::create_directories(dossier_jeu() / "donnees");
+  for (int i = 0; i < 20000; ++i) std::ofstream(dossier_jeu() / "donnees" / std::to_string(i)) << i;
+  auto nombre = [this] {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dossier_jeu(), ec), fin; !ec && it != fin; it.increment(ec)) ++n;
+    return n;
+  };
+  const std::size_t total = nombre();
+
+  const pid_t enfant = fork();
+  ASSERT_GE(enfant, 0);
+  if (enfant == 0) {
+    (void)desinstaller_jeu(banc_.app, kestrad);
+    _exit(0);
+  }
+  // Killed as soon as the game folder starts to change.
+  while (fs::exists(dossier_jeu()) && nombre() == total) {
+  }
+  kill(enfant, SIGKILL);
+  waitpid(enfant, nullptr, 0);
+
+  if (fs::exists(dossier_jeu())) {
+    EXPECT_EQ(nombre(), total) << "half deleted";
+  } else {
+    EXPECT_EQ(jeux_installes(banc_.app).value(), nlohmann::json::object());
+  }
+  ASSERT_TRUE(desinstaller_jeu(banc_.app, kestrad).has_value());
+  EXPECT_EQ(contenu(banc_.dossier_jeux()), "installes.json\n");
+  EXPECT_EQ(registre(), "{}");
 }
 
 TEST_F(CommandesJeu, DesinstallerUnJeuQuiTientSesFichiers) {

@@ -1,6 +1,8 @@
 #include "outils_essai.hpp"
 
 #include <sodium.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,15 +71,19 @@ std::string base64(const std::string& octets) {
   return r;
 }
 
-std::string en_tant_que_nobody(const std::function<std::string()>& travail) {
+namespace {
+
+// `travail` in a forked child once `preparer` succeeded; its text comes back through a pipe.
+std::string dans_un_enfant(const std::function<bool()>& preparer, const char* echec,
+                           const std::function<std::string()>& travail) {
   int tube[2];
   if (pipe(tube) != 0) return "pipe";
   pid_t pid = fork();
   if (pid < 0) return "fork";
   if (pid == 0) {
     close(tube[0]);
-    std::string texte = "setuid";
-    if (setgid(65534) == 0 && setuid(65534) == 0) {
+    std::string texte = echec;
+    if (preparer()) {
       try {
         texte = travail();
       } catch (const std::exception& e) {
@@ -95,6 +101,23 @@ std::string en_tant_que_nobody(const std::function<std::string()>& travail) {
   int statut = 0;
   waitpid(pid, &statut, 0);
   return texte;
+}
+
+}  // namespace
+
+std::string en_tant_que_nobody(const std::function<std::string()>& travail) {
+  return dans_un_enfant([] { return setgid(65534) == 0 && setuid(65534) == 0; }, "setuid", travail);
+}
+
+std::string sur_petit_disque(const fs::path& dossier, std::size_t octets, const std::function<std::string()>& travail) {
+  return dans_un_enfant(
+      [&] {
+        // A mount namespace of its own: the disk disappears with the child, whatever happens.
+        const std::string options = "size=" + std::to_string(octets);
+        return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", dossier.c_str(), "tmpfs", 0, options.c_str()) == 0;
+      },
+      texte_sans_petit_disque, travail);
 }
 
 void ouvrir_a_tous(const fs::path& racine, const fs::path& dossier) {

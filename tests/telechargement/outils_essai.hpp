@@ -42,6 +42,12 @@ std::string base64(const std::string& octets);
 // produced ("setuid" when it could not change user). For failures that a folder's permissions
 // cause, which root would go straight through.
 std::string en_tant_que_nobody(const std::function<std::string()>& travail);
+// Runs `travail` in a child process that sees a fresh tmpfs of `octets` bytes mounted on `dossier`
+// (an existing folder), and returns the text it returns; texte_sans_petit_disque when it cannot
+// mount one (not root).
+inline constexpr const char* texte_sans_petit_disque = "pas de petit disque";
+std::string sur_petit_disque(const std::filesystem::path& dossier, std::size_t octets,
+                             const std::function<std::string()>& travail);
 // Lets nobody reach and write `dossier` and every folder above it up to `racine`.
 void ouvrir_a_tous(const std::filesystem::path& racine, const std::filesystem::path& dossier);
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -222,6 +224,29 @@ TEST_F(Extraction, MiseAJourImpossibleQuandLeDossierNePeutPasEtreDeplace) {
   EXPECT_EQ(lire(d_ / "ancien.txt"), "ancien");
   EXPECT_FALSE(fs::exists(voisin(".nouveau")));
   EXPECT_FALSE(fs::exists(voisin(".ancien")));
+}
+
+// A disk that fills while unpacking: a failed write fails the extraction with the system's reason,
+// and the installed version stays, rather than a "successful" update whose files have holes where
+// their bytes should be.
+TEST_F(Extraction, DisquePleinPendantLExtraction) {
+  const fs::path petit = tmp_ / "petit";
+  fs::create_directories(petit);
+  auto chemin_archive = archive({fichier("petit.txt", "x"),
+                                 {"gros.bin", texte_varie(300000), Methode::deflate, 0100644, std::nullopt}});
+  auto texte = sur_petit_disque(petit, 128 * 1024, [&] {
+    const fs::path d = petit / "jeux" / "vexora-kestrad";
+    fs::create_directories(d);
+    ecrire(d / "ancien.txt", "ancien");
+    auto r = extraire_archive(chemin_archive, d);
+    std::string constat = r ? std::string("succès") : r.error();
+    if (contenu(d) != "ancien.txt\n" || lire(d / "ancien.txt") != "ancien") constat += " ; D changé";
+    if (fs::exists(dossier_voisin(d, ".nouveau"))) constat += " ; D.nouveau reste";
+    if (fs::exists(dossier_voisin(d, ".ancien"))) constat += " ; D.ancien reste";
+    return constat;
+  });
+  if (texte == texte_sans_petit_disque) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  EXPECT_EQ(texte, std::string(prefixe_extraction_impossible) + "Write failed : " + std::strerror(ENOSPC));
 }
 
 TEST(DossierVoisin, SuffixeSurLeNomDuDossier) {
