@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Start-up benchmark under Xvfb: first paint and idle memory of the program against a bare
-# WebKitGTK window, five runs each, medians and ratio. Usage: demarrage.sh BUILD_DIR
+# Start-up benchmark under Xvfb: first paint, idle memory and idle CPU of the program on each screen
+# (signed out; signed in against the stand-in service: the library and kestrad's four tabs) against a
+# bare WebKitGTK window, five rounds, medians and ratios. Usage: demarrage.sh BUILD_DIR
+# VXG_BANC_ECRANS=biblio,jeu/liens picks screens, VXG_BANC_ESSAIS=N the number of rounds.
 set -euo pipefail
 build=$(cd "${1:?usage: demarrage.sh BUILD_DIR}" && pwd)
 if [[ -z "${VXG_BANC_ISOLE:-}" ]]; then
   # Benchmarks are built on request only.
-  cmake --build "$build" --target vexora-games fenetre-vide mesurer-demarrage -j2 >/dev/null
+  cmake --build "$build" --target vexora-games service-demo fenetre-vide mesurer-demarrage -j2 >/dev/null
 fi
 # The relay's port is fixed: as root, a loopback of our own.
 if [[ -z "${VXG_BANC_ISOLE:-}" && $(id -u) -eq 0 ]] && command -v ip >/dev/null &&
@@ -26,4 +28,33 @@ export UBSAN_OPTIONS="print_stacktrace=1:suppressions=$racine/tests/fenetre/ubsa
 if grep -q "fsanitize" "$build/CMakeFiles/vexora-games.dir/flags.make" 2>/dev/null; then
   echo "(build with sanitizers: the program's own code runs instrumented, WebKit's does not)"
 fi
-"$build/bench/demarrage/mesurer-demarrage" "$build/vexora-games" "$build/bench/demarrage/fenetre-vide"
+
+# A home where a session is open: the sign-in goes through the console as the window would, the
+# stand-in's "Autoriser" being this POST for its Premium account (it owns every game).
+service=$build/outils/service-demo/service-demo
+connectee=()
+if [[ -x "$service" ]]; then
+  "$service" --donnees "$tmp/service" --silencieux --premium &
+  service_pid=$!
+  trap 'kill $xvfb $service_pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
+  for _ in $(seq 100); do curl -so /dev/null https://127.0.0.1:8443/ -k && break; sleep 0.1; done
+  mkdir -p "$tmp/connecte"
+  coproc CONSOLE { HOME="$tmp/connecte" XDG_DATA_HOME="$tmp/connecte/donnees" "$build/vexora-games" console 2>"$tmp/console.err"; }
+  echo '{"commande":"connexion_demarrer","arguments":{}}' >&"${CONSOLE[1]}"
+  read -r _ <&"${CONSOLE[0]}"
+  page=$(grep -o 'https://127.0.0.1:8443/connexion/[0-9a-f]*' "$tmp/console.err" | head -n1)
+  curl -sSf --cacert "$racine/build/deploiement-local/ca.pem" -d decision=autoriser -d compte=2 "$page" >/dev/null
+  echo '{"commande":"connexion_attendre","arguments":{}}' >&"${CONSOLE[1]}"
+  read -r reponse <&"${CONSOLE[0]}"
+  [[ $reponse == '{"resultat":"ok"}' ]] || { echo "connexion au service : $reponse" >&2; exit 1; }
+  eval "exec ${CONSOLE[1]}>&-"
+  wait "$CONSOLE_PID" 2>/dev/null || true
+  connectee=("$tmp/connecte")
+else
+  echo "(pas de service-demo dans $build : seul l'écran de connexion est mesuré)"
+fi
+echo "charge de la machine au départ : $(cut -d' ' -f1-3 /proc/loadavg)"
+mkdir -p "$tmp/deconnecte"
+"$build/bench/demarrage/mesurer-demarrage" "$build/vexora-games" "$build/bench/demarrage/fenetre-vide" \
+  "$tmp/deconnecte" "${connectee[@]}"
+echo "charge de la machine à la fin : $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,13 +1,17 @@
 // Start-up benchmark, measured from outside: the time from starting a program until its window
-// shows the front end's rose (#ff2d6b) on the X display, then the PSS of its whole process tree
-// (the program and its web processes) after 5 s of idling. Five runs each of the program and of
-// a minimal WebKitGTK window (the floor); medians and their ratio.
+// shows a given screen on the X display (reached by clicks as soon as each screen on the way shows),
+// then the PSS of its whole process tree (the program and its web processes) after 5 s of idling,
+// then the CPU that tree burns over the next 5 s. Rounds of the minimal WebKitGTK window (the floor)
+// followed by each screen of the program; medians and their ratio to the floor.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,24 +30,53 @@ namespace {
 using horloge = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int essais = 5;
 constexpr auto repos = std::chrono::seconds(5);
+constexpr auto fenetre_cpu = std::chrono::seconds(5);
 constexpr auto delai_max = std::chrono::seconds(60);
-// Where the windows' top strip is on the 1600 × 1000 screen (1320 × 840, centred).
-constexpr int x0 = 140, y0 = 80, largeur = 1320, hauteur = 52;
+// The windows (1320 × 840) are centred on the 1600 × 1000 screen: zones are given from their corner.
+constexpr int ox = 140, oy = 80;
 
-bool rose_visible(Display* d) {
-  XImage* image = XGetImage(d, DefaultRootWindow(d), x0, y0, largeur, hauteur, AllPlanes, ZPixmap);
+struct Zone {
+  int x, y, largeur, hauteur;
+  unsigned couleur;  // 0xRRGGBB
+  int minimum = 12;  // pixels of that colour (±10 per channel) that make the zone "shown"
+};
+
+struct Etape {
+  Zone attendue;
+  std::optional<std::pair<int, int>> clic;  // where to click once the zone shows
+};
+
+struct Ecran {
+  std::string nom;
+  bool connecte;  // started in the home where a session is open
+  std::vector<Etape> etapes;
+};
+
+constexpr Zone haut{0, 0, 1320, 52, 0xff2d6b};
+
+bool zone_visible(Display* d, const Zone& z) {
+  XImage* image = XGetImage(d, DefaultRootWindow(d), ox + z.x, oy + z.y, z.largeur, z.hauteur, AllPlanes, ZPixmap);
   if (image == nullptr) return false;
+  const int cr = (z.couleur >> 16) & 0xff, cg = (z.couleur >> 8) & 0xff, cb = z.couleur & 0xff;
   int trouves = 0;
-  for (int y = 0; y < hauteur && trouves < 12; ++y)
-    for (int x = 0; x < largeur && trouves < 12; ++x) {
+  for (int y = 0; y < z.hauteur && trouves < z.minimum; ++y)
+    for (int x = 0; x < z.largeur && trouves < z.minimum; ++x) {
       unsigned long p = XGetPixel(image, x, y);
       int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-      if (std::abs(r - 0xff) <= 10 && std::abs(g - 0x2d) <= 10 && std::abs(b - 0x6b) <= 10) ++trouves;
+      if (std::abs(r - cr) <= 10 && std::abs(g - cg) <= 10 && std::abs(b - cb) <= 10) ++trouves;
     }
   XDestroyImage(image);
-  return trouves >= 12;
+  return trouves >= z.minimum;
+}
+
+void cliquer(Display* d, int x, int y) {
+  XTestFakeMotionEvent(d, -1, ox + x, oy + y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  // The pointer then leaves the window, so that no hover effect is part of the idle figures.
+  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);
+  XFlush(d);
 }
 
 std::map<pid_t, pid_t> parents() {
@@ -82,18 +115,42 @@ long pss_ko(pid_t pid) {
   return 0;
 }
 
+// User and system clock ticks of each process of the tree.
+std::map<pid_t, long> tics(const std::set<pid_t>& tous) {
+  std::map<pid_t, long> r;
+  for (pid_t pid : tous) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string ligne;
+    if (!std::getline(f, ligne) || ligne.rfind(')') == std::string::npos) continue;
+    std::istringstream reste(ligne.substr(ligne.rfind(')') + 2));
+    std::string champ;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && reste >> champ; ++i) {
+      if (i == 14) utime = std::atol(champ.c_str());
+      if (i == 15) stime = std::atol(champ.c_str());
+    }
+    r[pid] = utime + stime;
+  }
+  return r;
+}
+
 struct Mesure {
+  std::string etapes;  // when each screen on the way showed, in ms
   double affichage_ms;
   double pss_mo;
+  double cpu_pct;
   int processus;
 };
 
-std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& commande) {
-  while (rose_visible(d)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& commande, const std::string& maison,
+                              const std::vector<Etape>& etapes) {
+  while (zone_visible(d, haut)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   auto debut = horloge::now();
   pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
+    setenv("HOME", maison.c_str(), 1);
+    setenv("XDG_DATA_HOME", (maison + "/donnees").c_str(), 1);
     std::vector<char*> argv;
     for (const auto& a : commande) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -101,14 +158,25 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
     _exit(127);
   }
   std::optional<Mesure> m;
+  size_t etape = 0;
+  std::string vus;
   while (horloge::now() - debut < delai_max) {
-    if (rose_visible(d)) {
+    if (zone_visible(d, etapes[etape].attendue)) {
       double ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
+      if (auto c = etapes[etape].clic) cliquer(d, c->first, c->second);
+      vus += (vus.empty() ? "" : " → ") + std::to_string(std::lround(ms));
+      if (++etape < etapes.size()) continue;
       std::this_thread::sleep_for(repos);
-      long total = 0;
       auto tous = arbre(pid);
+      long total = 0;
       for (pid_t p : tous) total += pss_ko(p);
-      m = Mesure{ms, total / 1024.0, static_cast<int>(tous.size())};
+      auto avant = tics(tous);
+      std::this_thread::sleep_for(fenetre_cpu);
+      long consommes = 0;
+      for (auto [p, t] : tics(tous))
+        if (avant.count(p)) consommes += t - avant[p];
+      double pct = 100.0 * consommes / sysconf(_SC_CLK_TCK) / std::chrono::duration<double>(fenetre_cpu).count();
+      m = Mesure{vus, ms, total / 1024.0, pct, static_cast<int>(tous.size())};
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -126,11 +194,28 @@ double mediane(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The screens, in the window's English (no language stored) against the stand-in service, whose
+// Premium account owns every game. Zones and clicks are window coordinates.
+std::vector<Ecran> ecrans() {
+  // The library is there once kestrad's card shows its "Open" button (the account's games are known).
+  const Etape biblio{{1080, 615, 120, 45, 0x25f4ee, 200}, std::nullopt};
+  const Etape vers_jeu{biblio.attendue, std::pair{920, 330}};
+  // The game screen's tabs (y = 372 under the tall header of "Play") underline the chosen one in
+  // kestrad's blue; the other tabs fold the header, which moves the bar up.
+  const Etape jouer{{120, 392, 30, 4, 0x3d8bff, 20}, std::nullopt};
+  std::vector<Ecran> r{{"connexion", false, {{haut, std::nullopt}}}, {"biblio", true, {biblio}}};
+  r.push_back({"jeu/jouer", true, {vers_jeu, jouer}});
+  for (auto [nom, x] : {std::pair{"liens", 235}, {"guide", 340}, {"overlay", 458}})
+    r.push_back({std::string("jeu/") + nom, true,
+                 {vers_jeu, {jouer.attendue, std::pair{x, 372}}, {{x - 15, 298, 30, 4, 0x3d8bff, 20}, std::nullopt}}});
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage : mesurer-demarrage PROGRAMME FENETRE_VIDE\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage : mesurer-demarrage PROGRAMME FENETRE_VIDE MAISON [MAISON_CONNECTEE]\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -138,33 +223,45 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pas d'affichage (DISPLAY)\n");
     return 1;
   }
+  const int essais = std::getenv("VXG_BANC_ESSAIS") ? std::max(1, std::atoi(std::getenv("VXG_BANC_ESSAIS"))) : 5;
+  // VXG_BANC_ECRANS=biblio,jeu/liens measures only those screens.
+  const std::string choisis = std::getenv("VXG_BANC_ECRANS") ? std::getenv("VXG_BANC_ECRANS") : "";
   struct Cible {
-    const char* nom;
+    std::string nom;
     std::vector<std::string> commande;
-    std::vector<double> ms, mo;
-    int processus = 0;
+    std::string maison;
+    std::vector<Etape> etapes;
+    std::vector<double> ms, mo, cpu;
   };
-  Cible cibles[] = {{"vexora-games", {argv[1]}, {}, {}}, {"fenetre-vide (plancher)", {argv[2]}, {}, {}}};
-  // Alternate the two so that a slow phase of the machine weighs on both alike.
+  std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}, {}, {}, {}}};
+  for (auto& e : ecrans()) {
+    if (e.connecte && argc < 5) continue;
+    if (!choisis.empty() && ("," + choisis + ",").find("," + e.nom + ",") == std::string::npos) continue;
+    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes, {}, {}, {}});
+  }
+  // Each round runs the floor then every screen, so that a slow phase of the machine weighs on all alike.
   for (int i = 0; i < essais; ++i)
     for (auto& c : cibles) {
-      auto m = mesurer(d, c.commande);
+      auto m = mesurer(d, c.commande, c.maison, c.etapes);
       if (!m) {
-        std::fprintf(stderr, "%s : rien d'affiché en %lld s\n", c.nom, static_cast<long long>(delai_max.count()));
+        std::fprintf(stderr, "%s : rien d'affiché en %lld s\n", c.nom.c_str(), static_cast<long long>(delai_max.count()));
         return 1;
       }
       c.ms.push_back(m->affichage_ms);
       c.mo.push_back(m->pss_mo);
-      c.processus = m->processus;
-      std::fprintf(stderr, "  essai %d %-24s %8.0f ms %8.1f Mo (%d processus)\n", i + 1, c.nom, m->affichage_ms,
-                   m->pss_mo, m->processus);
+      c.cpu.push_back(m->cpu_pct);
+      std::fprintf(stderr, "  essai %d %-24s %8.0f ms %8.1f Mo %6.2f %% (%d processus)%s%s\n", i + 1, c.nom.c_str(),
+                   m->affichage_ms, m->pss_mo, m->cpu_pct, m->processus, c.etapes.size() > 1 ? "  étapes " : "",
+                   c.etapes.size() > 1 ? m->etapes.c_str() : "");
     }
-  std::printf("\n%-26s %22s %26s\n", "", "premier affichage (ms)", "PSS au repos après 5 s (Mo)");
+  const double ms0 = mediane(cibles[0].ms), mo0 = mediane(cibles[0].mo);
+  std::printf("\n%-24s %12s %8s %12s %8s %18s\n", "", "affichage ms", "rapport", "PSS Mo", "rapport", "CPU au repos (%)");
   for (auto& c : cibles)
-    std::printf("%-26s %22.0f %26.1f\n", c.nom, mediane(c.ms), mediane(c.mo));
-  std::printf("%-26s %22.2f %26.2f\n", "rapport", mediane(cibles[0].ms) / mediane(cibles[1].ms),
-              mediane(cibles[0].mo) / mediane(cibles[1].mo));
-  std::printf("(médianes de %d essais ; rapport = programme / plancher)\n", essais);
+    std::printf("%-24s %12.0f %8.2f %12.1f %8.2f %18.2f\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
+                mediane(c.mo), mediane(c.mo) / mo0, mediane(c.cpu));
+  std::printf("(médianes de %d essais ; rapport = programme / plancher ; CPU : %% d'un cœur sur %lld s après %lld s "
+              "de repos)\n",
+              essais, static_cast<long long>(fenetre_cpu.count()), static_cast<long long>(repos.count()));
   XCloseDisplay(d);
   return 0;
 }
