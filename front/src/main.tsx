@@ -4,6 +4,7 @@ import { Application } from './cadre/Application';
 import { creerEtatCadre } from './cadre/etat';
 import { appeler, ecouter } from './noyau/pont';
 import { dansShell } from './noyau/shell';
+import { chargerLangue, langue } from './textes/i18n';
 
 async function demarrer(): Promise<void> {
   // Only the preview build carries the simulator; in the shell's build this branch is removed whole.
@@ -11,6 +12,9 @@ async function demarrer(): Promise<void> {
     const { brancherApercu } = await import('./apercu/brancher');
     brancherApercu(location.search);
   }
+  // The first paint waits for the language's texts (French and English are in the page already);
+  // should they fail to come, the lookups fall back to English.
+  await chargerLangue(langue.value).catch(() => {});
   const etat = creerEtatCadre({ appeler, ecouter, dansShell, query: location.search });
   render(<Application etat={etat} />, document.getElementById('racine')!);
 }

@@ -6,11 +6,14 @@ import { chercher, remplacer, type Dictionnaires, type Valeurs } from './recherc
 import type { CleApp } from './cles';
 export type { CleApp };
 
-const parLangue = (fichiers: Record<string, Record<string, string>>): Dictionnaires =>
+type Fichiers = Record<string, Record<string, string>>;
+type Chargeurs = Record<string, () => Promise<Record<string, string>>>;
+
+const parLangue = (fichiers: Fichiers): Dictionnaires =>
   Object.fromEntries(Object.entries(fichiers).map(([chemin, dico]) => [chemin.replace(/^.*\/(\w+)\.json$/, '$1'), dico]));
 
 /** The application dictionary of a language is the union of its area files (app/<langue>/<zone>.json). */
-function parLangueEtZone(fichiers: Record<string, Record<string, string>>): Dictionnaires {
+function parLangueEtZone(fichiers: Fichiers): Dictionnaires {
   const dicos: Record<string, Record<string, string>> = {};
   for (const [chemin, dico] of Object.entries(fichiers)) {
     const langue = chemin.replace(/^.*\/(\w+)\/[\w-]+\.json$/, '$1');
@@ -19,12 +22,48 @@ function parLangueEtZone(fichiers: Record<string, Record<string, string>>): Dict
   return dicos;
 }
 
+// French and English ship with the page: they are the fallbacks of every lookup, and French also
+// recognises the back end's sentences. Any other language is fetched when it is chosen (one chunk
+// per language, see vite.config.ts).
 export const DICTIONNAIRES_APP: Dictionnaires = parLangueEtZone(
-  import.meta.glob<Record<string, string>>('./app/*/*.json', { eager: true, import: 'default' }),
+  import.meta.glob<Record<string, string>>(['./app/fr/*.json', './app/en/*.json'], { eager: true, import: 'default' }),
 );
 export const DICTIONNAIRES_JEU: Dictionnaires = parLangue(
-  import.meta.glob<Record<string, string>>('./jeu/*.json', { eager: true, import: 'default' }),
+  import.meta.glob<Record<string, string>>(['./jeu/fr.json', './jeu/en.json'], { eager: true, import: 'default' }),
 );
+const CHARGEURS_APP: Chargeurs = import.meta.glob<Record<string, string>>(
+  ['./app/*/*.json', '!./app/fr/*.json', '!./app/en/*.json'],
+  { import: 'default' },
+);
+const CHARGEURS_JEU: Chargeurs = import.meta.glob<Record<string, string>>(['./jeu/*.json', '!./jeu/fr.json', '!./jeu/en.json'], {
+  import: 'default',
+});
+
+const estChargee = (id: IdLangue) => DICTIONNAIRES_APP[id] !== undefined && DICTIONNAIRES_JEU[id] !== undefined;
+const enCours = new Map<IdLangue, Promise<void>>();
+
+async function lire(chargeurs: Chargeurs, garder: (chemin: string) => boolean): Promise<Fichiers> {
+  const choisis = Object.entries(chargeurs).filter(([chemin]) => garder(chemin));
+  return Object.fromEntries(await Promise.all(choisis.map(async ([chemin, charger]) => [chemin, await charger()] as const)));
+}
+
+/** Fetches a language's dictionaries once; a failed fetch may be tried again. */
+export function chargerLangue(id: IdLangue): Promise<void> {
+  if (estChargee(id)) return Promise.resolve();
+  let promesse = enCours.get(id);
+  if (!promesse) {
+    promesse = Promise.all([
+      lire(CHARGEURS_APP, (c) => c.includes(`/app/${id}/`)),
+      lire(CHARGEURS_JEU, (c) => c.endsWith(`/jeu/${id}.json`)),
+    ]).then(([app, jeu]) => {
+      Object.assign(DICTIONNAIRES_APP, parLangueEtZone(app));
+      Object.assign(DICTIONNAIRES_JEU, parLangue(jeu));
+    });
+    promesse.catch(() => enCours.delete(id));
+    enCours.set(id, promesse);
+  }
+  return promesse;
+}
 
 export const langue = signal<IdLangue>(
   choisirLangue({
@@ -34,10 +73,25 @@ export const langue = signal<IdLangue>(
   }),
 );
 
-export function changerLangue(id: string): void {
-  if (!estIdLangue(id)) return;
-  langue.value = id;
-  ecrirePreference('vxg_langue', id);
+let derniere: IdLangue | null = null;
+
+/**
+ * Switches once the language's texts are there, so that every screen re-renders at once in it; of
+ * several quick choices the last one wins. A language already loaded switches before this returns.
+ */
+export function changerLangue(id: string): Promise<void> {
+  if (!estIdLangue(id)) return Promise.resolve();
+  derniere = id;
+  const choisir = () => {
+    if (derniere !== id) return;
+    langue.value = id;
+    ecrirePreference('vxg_langue', id);
+  };
+  if (estChargee(id)) {
+    choisir();
+    return Promise.resolve();
+  }
+  return chargerLangue(id).then(choisir);
 }
 
 /** Calls `rappel` now and at every language change; returns the unsubscribe. */
