@@ -4,6 +4,7 @@ import { useCadre } from '../../../../cadre/etat';
 import type { Possession } from '../../../../domaine/profil';
 import { PORT_RELAIS } from '../../../../domaine/relais';
 import { clesPoints, type PresentationJeu } from '../../../../jeux/presentation';
+import { copieReduite, largeursImage } from '../../../../jeux/images';
 import { formaterDate } from '../../../../noyau/format';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
 import { lirePreference } from '../../../../noyau/preferences';
@@ -68,7 +69,7 @@ function CarteFonctions({ jeu }: { jeu: PresentationJeu }) {
       </ul>
       <div class="galerie">
         {jeu.images.map((src) => (
-          <img src={src} alt="" loading="lazy" decoding="async" />
+          <img src={copieReduite(src, 320)} srcset={largeursImage(src)} sizes="210px" alt="" loading="lazy" decoding="async" />
         ))}
       </div>
     </section>
