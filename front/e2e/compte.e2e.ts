@@ -90,6 +90,8 @@ describe('account screen in the browser preview', () => {
     await ouvrirCompte();
     const de = dico('de');
     await page.locator('.compte__langue[data-langue="de"]').click();
+    // The language's texts are fetched first; once one text has changed, every other has too.
+    await page.waitForFunction((t) => document.querySelector('.barre-titre__nav')?.textContent === t, `${de['nav.jeux']}${de['nav.compte']}`);
     expect(await page.locator('.barre-titre__nav').innerText()).toBe(`${de['nav.jeux']}\n${de['nav.compte']}`);
     expect(await page.locator('.pastille-relais').innerText()).toBe(`${de['relais.actif']} · 7480`);
     expect(await page.locator('.bouton-fenetre').first().getAttribute('title')).toBe(de['fen.reduire']);
@@ -106,8 +108,10 @@ describe('account screen in the browser preview', () => {
     await page.reload();
     await page.waitForSelector('.compte');
     expect(await page.locator('.compte h1').innerText()).toBe(de['c.titre']);
+    const th = dico('th');
     await page.locator('.compte__langue[data-langue="th"]').click();
-    expect(await page.locator('.compte h1').innerText()).toBe(dico('th')['c.titre']);
+    await page.waitForFunction((t) => document.querySelector('.barre-titre__nav')?.textContent === t, `${th['nav.jeux']}${th['nav.compte']}`);
+    expect(await page.locator('.compte h1').innerText()).toBe(th['c.titre']);
     await capturer(page, 'compte-th');
   });
 

@@ -126,10 +126,13 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     const de = dico('de');
     const avant = await fenetre.executeScript('return document.body.innerText');
     assert.ok(avant.includes(en['c.titre']) && avant.includes(en['c.separee']));
-    await cliquer('.compte__langue[data-langue="de"]');
-    // One click: everything is German in the same frame, nothing English is left.
-    const apres = await fenetre.executeScript(`
-      return new Promise((fini) => requestAnimationFrame(() => fini(document.body.innerText)));`);
+    // One click: the language's texts are fetched, then everything turns German in one render
+    // (read as soon as the screen's first text changed), nothing English is left.
+    const apres = await fenetre.executeAsyncScript(`
+      const fini = arguments[arguments.length - 1];
+      new MutationObserver((_m, o) => { o.disconnect(); fini(document.body.innerText); })
+        .observe(document.querySelector('.compte'), { childList: true, characterData: true, subtree: true });
+      document.querySelector('.compte__langue[data-langue="de"]').click();`);
     for (const cle of ['c.titre', 'c.discord', 'c.tiktok.note', 'c.langue', 'c.rechercher', 'c.separee', 'c.aucun_achat', 'c.deconnexion']) {
       assert.ok(apres.includes(de[cle]), `${cle}: ${de[cle]}`);
       assert.ok(!apres.includes(en[cle]), `${cle} still in English`);
