@@ -1,8 +1,9 @@
 // Start-up benchmark, measured from outside: the time from starting a program until its window
 // shows a given screen on the X display (reached by clicks as soon as each screen on the way shows),
-// then the PSS of its whole process tree (the program and its web processes) after 5 s of idling,
-// then the CPU that tree burns over the next 5 s. Rounds of the minimal WebKitGTK window (the floor)
-// followed by each screen of the program; medians and their ratio to the floor.
+// then the PSS (and private memory) of its whole process tree (the program and its web processes)
+// after 5 s of idling, then the CPU that tree burns over the next 5 s. Rounds of the minimal
+// WebKitGTK window (the floor) followed by each screen of the program; medians and their ratio to
+// the floor.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -108,11 +109,21 @@ std::set<pid_t> arbre(pid_t racine) {
   return r;
 }
 
-long pss_ko(pid_t pid) {
+// PSS, and the private part alone: PSS shares the libraries' pages with every other WebKit process
+// of the machine, so it moves with what else runs; private pages are the tree's own.
+struct Memoire {
+  long pss_ko = 0, prive_ko = 0;
+};
+
+Memoire memoire(pid_t pid) {
+  Memoire m;
   std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  for (std::string ligne; std::getline(f, ligne);)
-    if (ligne.rfind("Pss:", 0) == 0) return std::atol(ligne.c_str() + 4);
-  return 0;
+  for (std::string ligne; std::getline(f, ligne);) {
+    if (ligne.rfind("Pss:", 0) == 0) m.pss_ko = std::atol(ligne.c_str() + 4);
+    if (ligne.rfind("Private_Clean:", 0) == 0 || ligne.rfind("Private_Dirty:", 0) == 0)
+      m.prive_ko += std::atol(ligne.c_str() + 14);
+  }
+  return m;
 }
 
 // User and system clock ticks of each process of the tree.
@@ -138,6 +149,7 @@ struct Mesure {
   std::string etapes;  // when each screen on the way showed, in ms
   double affichage_ms;
   double pss_mo;
+  double prive_mo;
   double cpu_pct;
   int processus;
 };
@@ -168,15 +180,19 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
       if (++etape < etapes.size()) continue;
       std::this_thread::sleep_for(repos);
       auto tous = arbre(pid);
-      long total = 0;
-      for (pid_t p : tous) total += pss_ko(p);
+      Memoire total;
+      for (pid_t p : tous) {
+        auto m = memoire(p);
+        total.pss_ko += m.pss_ko;
+        total.prive_ko += m.prive_ko;
+      }
       auto avant = tics(tous);
       std::this_thread::sleep_for(fenetre_cpu);
       long consommes = 0;
       for (auto [p, t] : tics(tous))
         if (avant.count(p)) consommes += t - avant[p];
       double pct = 100.0 * consommes / sysconf(_SC_CLK_TCK) / std::chrono::duration<double>(fenetre_cpu).count();
-      m = Mesure{vus, ms, total / 1024.0, pct, static_cast<int>(tous.size())};
+      m = Mesure{vus, ms, total.pss_ko / 1024.0, total.prive_ko / 1024.0, pct, static_cast<int>(tous.size())};
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -231,13 +247,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> commande;
     std::string maison;
     std::vector<Etape> etapes;
-    std::vector<double> ms, mo, cpu;
+    std::vector<double> ms, mo, prive, cpu;
   };
-  std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}, {}, {}, {}}};
+  std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}, {}, {}, {}, {}}};
   for (auto& e : ecrans()) {
     if (e.connecte && argc < 5) continue;
     if (!choisis.empty() && ("," + choisis + ",").find("," + e.nom + ",") == std::string::npos) continue;
-    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes, {}, {}, {}});
+    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes, {}, {}, {}, {}});
   }
   // Each round runs the floor then every screen, so that a slow phase of the machine weighs on all alike.
   for (int i = 0; i < essais; ++i)
@@ -249,16 +265,18 @@ int main(int argc, char** argv) {
       }
       c.ms.push_back(m->affichage_ms);
       c.mo.push_back(m->pss_mo);
+      c.prive.push_back(m->prive_mo);
       c.cpu.push_back(m->cpu_pct);
-      std::fprintf(stderr, "  essai %d %-24s %8.0f ms %8.1f Mo %6.2f %% (%d processus)%s%s\n", i + 1, c.nom.c_str(),
-                   m->affichage_ms, m->pss_mo, m->cpu_pct, m->processus, c.etapes.size() > 1 ? "  étapes " : "",
+      std::fprintf(stderr, "  essai %d %-24s %8.0f ms %8.1f Mo (privé %6.1f) %6.2f %% (%d processus)%s%s\n", i + 1,
+                   c.nom.c_str(), m->affichage_ms, m->pss_mo, m->prive_mo, m->cpu_pct, m->processus, c.etapes.size() > 1 ? "  étapes " : "",
                    c.etapes.size() > 1 ? m->etapes.c_str() : "");
     }
-  const double ms0 = mediane(cibles[0].ms), mo0 = mediane(cibles[0].mo);
-  std::printf("\n%-24s %12s %8s %12s %8s %18s\n", "", "affichage ms", "rapport", "PSS Mo", "rapport", "CPU au repos (%)");
+  const double ms0 = mediane(cibles[0].ms), mo0 = mediane(cibles[0].mo), pr0 = mediane(cibles[0].prive);
+  std::printf("\n%-24s %12s %8s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "PSS Mo", "rapport", "privé Mo",
+              "rapport", "CPU (%)");
   for (auto& c : cibles)
-    std::printf("%-24s %12.0f %8.2f %12.1f %8.2f %18.2f\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
-                mediane(c.mo), mediane(c.mo) / mo0, mediane(c.cpu));
+    std::printf("%-24s %12.0f %8.2f %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
+                mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive), mediane(c.prive) / pr0, mediane(c.cpu));
   std::printf("(médianes de %d essais ; rapport = programme / plancher ; CPU : %% d'un cœur sur %lld s après %lld s "
               "de repos)\n",
               essais, static_cast<long long>(fenetre_cpu.count()), static_cast<long long>(repos.count()));
