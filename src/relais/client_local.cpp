@@ -3,17 +3,18 @@
 #include <asio/co_spawn.hpp>
 #include <asio/connect.hpp>
 #include <asio/detached.hpp>
+#include <asio/post.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/address_v4.hpp>
 #include <asio/write.hpp>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <exception>
 
-#include "plateforme/descripteurs.hpp"
 #include "relais/delai.hpp"
 #include "relais/texte.hpp"
 
@@ -127,10 +128,17 @@ asio::awaitable<bool> lire_morceaux(Lecteur& lecteur, std::size_t debut, std::st
 // shows as an error of that first write.
 asio::error_code connecter(tcp::socket& socket, std::uint16_t port) {
   const tcp::endpoint cible(asio::ip::address_v4::loopback(), port);
+  // Close-on-exec and non-blocking from its creation: no further call to set either.
+  const int descripteur = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (descripteur < 0) return asio::error_code(errno, asio::error::get_system_category());
   asio::error_code e;
-  socket.open(cible.protocol(), e);
-  if (!e && !fermer_a_l_exec(socket.native_handle())) e = asio::error_code(errno, asio::error::get_system_category());
-  if (!e) socket.non_blocking(true, e);
+  socket.assign(cible.protocol(), descripteur, e);
+  if (e) {
+    ::close(descripteur);
+    return e;
+  }
+  // Tells asio what the socket already is (one call, which its first wait would make anyway).
+  socket.non_blocking(true, e);
   if (e) return e;
   if (::connect(socket.native_handle(), cible.data(), static_cast<socklen_t>(cible.size())) == 0 ||
       errno == EINPROGRESS)
@@ -232,7 +240,9 @@ asio::awaitable<std::optional<ReponseLocale>> ClientLocal::appeler(const AppelLo
   } catch (...) {
     echec = std::current_exception();
   }
-  connexion->fermer();
+  // Closed once the caller has used the answer: closing hands the game its last packet, which
+  // the caller's reply need not wait for.
+  asio::post(connexion->socket().get_executor(), [connexion] { connexion->fermer(); });
   if (echec) std::rethrow_exception(echec);
   if (!p.status) co_return std::nullopt;
   co_return ReponseLocale{*p.status, p.corps_complet ? std::move(p.corps) : std::string()};

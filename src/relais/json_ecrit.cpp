@@ -1,6 +1,19 @@
 #include "relais/json_ecrit.hpp"
 
+#include <array>
+
 namespace vxg::relais {
+
+namespace {
+
+// Bytes written as they are: all but the quote, the backslash and control characters.
+constexpr auto tel_quel = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x100; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return t;
+}();
+
+}  // namespace
 
 void ajouter_chaine_json(std::string& s, std::string_view texte) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -8,7 +21,7 @@ void ajouter_chaine_json(std::string& s, std::string_view texte) {
   std::size_t debut = 0;
   for (std::size_t i = 0; i < texte.size(); ++i) {
     const auto c = static_cast<unsigned char>(texte[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (tel_quel[c]) continue;
     s.append(texte.data() + debut, i - debut);
     debut = i + 1;
     switch (c) {

@@ -1,6 +1,7 @@
 #include "relais/json_lu.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,13 @@ ValeurJson& ValeurJson::operator=(const ValeurJson&) = default;
 ValeurJson& ValeurJson::operator=(ValeurJson&&) noexcept = default;
 
 namespace {
+
+// Bytes copied as they are inside a string: printable ASCII but the quote and the backslash.
+constexpr auto ordinaire = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return t;
+}();
 
 class Lecteur {
 public:
@@ -56,23 +64,24 @@ private:
   bool objet(ValeurJson& v, std::size_t profondeur) {
     if (profondeur > profondeur_max_json) return false;
     ++i_;
-    v.membres.reserve(16);
     espaces();
     if (i_ < t_.size() && t_[i_] == '}') {
       ++i_;
       return true;
     }
+    auto& membres = v.membres;
+    membres.reserve(16);
     while (true) {
       espaces();
       if (i_ >= t_.size() || t_[i_] != '"') return false;
-      std::pair<std::string, ValeurJson> membre;
+      // Read in place: only this member's own value is written while it is read.
+      auto& membre = membres.emplace_back();
       if (!chaine(membre.first)) return false;
       espaces();
       if (i_ >= t_.size() || t_[i_] != ':') return false;
       ++i_;
       espaces();
       if (!valeur(membre.second, profondeur)) return false;
-      v.membres.push_back(std::move(membre));
       espaces();
       if (i_ >= t_.size()) return false;
       if (t_[i_] == ',') {
@@ -83,30 +92,17 @@ private:
       ++i_;
       break;
     }
-    ordonner(v.membres);
+    ordonner(membres);
     return true;
   }
 
   // Byte order of names; for a name given twice the last value stands, as in the JSON library.
+  // The order is found on indices, then each member moves once.
   static void ordonner(std::vector<std::pair<std::string, ValeurJson>>& membres) {
     const auto n = membres.size();
     bool deja = true;
     for (std::size_t k = 1; k < n && deja; ++k) deja = membres[k - 1].first < membres[k].first;
     if (deja) return;
-    if (n <= 32) {
-      // A tool's object is small: a stable insertion sort in place, then the repeats dropped.
-      for (std::size_t k = 1; k < n; ++k) {
-        for (std::size_t j = k; j > 0 && membres[j].first < membres[j - 1].first; --j) std::swap(membres[j], membres[j - 1]);
-      }
-      std::size_t ecrit = 0;
-      for (std::size_t k = 0; k < n; ++k) {
-        if (k + 1 < n && membres[k + 1].first == membres[k].first) continue;
-        if (ecrit != k) membres[ecrit] = std::move(membres[k]);
-        ++ecrit;
-      }
-      membres.resize(ecrit);
-      return;
-    }
     std::vector<std::uint32_t> ordre(n);
     for (std::size_t k = 0; k < n; ++k) ordre[k] = static_cast<std::uint32_t>(k);
     std::sort(ordre.begin(), ordre.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -190,11 +186,7 @@ private:
     while (true) {
       // Plain runs are copied at once.
       std::size_t debut = i_;
-      while (i_ < t_.size()) {
-        const auto c = static_cast<unsigned char>(t_[i_]);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++i_;
-      }
+      while (i_ < t_.size() && ordinaire[static_cast<unsigned char>(t_[i_])]) ++i_;
       sortie.append(t_.data() + debut, i_ - debut);
       if (i_ >= t_.size()) return false;
       const auto c = static_cast<unsigned char>(t_[i_]);

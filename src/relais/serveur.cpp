@@ -1,5 +1,6 @@
 #include "relais/serveur.hpp"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <asio/co_spawn.hpp>
@@ -168,86 +169,130 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
                                                                    std::uint16_t port, const Catalogue& catalogue,
                                                                    LimitesRelais limites) {
   if (executeurs.empty()) return std::unexpected(std::string("relais : aucun fil d'exécution"));
-  std::vector<std::shared_ptr<Ecoute>> ecoutes;
-  for (const auto& ex : executeurs) ecoutes.push_back(std::make_shared<Ecoute>(ex));
-  tcp::acceptor& premier = ecoutes.front()->accepteur;
+  auto ecoute = std::make_shared<Ecoute>(executeurs);
+  tcp::acceptor& accepteur = ecoute->accepteur;
   asio::error_code erreur;
   const tcp::endpoint adresse(asio::ip::address_v4::loopback(), port);
-  premier.open(adresse.protocol(), erreur);
-  if (!erreur && !fermer_a_l_exec(premier.native_handle())) erreur = asio::error_code(errno, asio::error::get_system_category());
+  accepteur.open(adresse.protocol(), erreur);
+  if (!erreur && !fermer_a_l_exec(accepteur.native_handle())) erreur = asio::error_code(errno, asio::error::get_system_category());
   // Lets a restarted program listen again while old connections linger in TIME_WAIT; on this
   // system it never lets two programs listen on one port.
-  if (!erreur) premier.set_option(tcp::acceptor::reuse_address(true), erreur);
-  if (!erreur) premier.bind(adresse, erreur);
-  if (!erreur) premier.listen(file_attente_ecoute, erreur);
+  if (!erreur) accepteur.set_option(tcp::acceptor::reuse_address(true), erreur);
+  if (!erreur) accepteur.bind(adresse, erreur);
+  if (!erreur) accepteur.listen(file_attente_ecoute, erreur);
+  // The accept loop takes connections itself and waits only when none is pending.
+  if (!erreur) accepteur.non_blocking(true, erreur);
   std::uint16_t port_reel = port;
-  if (!erreur) port_reel = premier.local_endpoint(erreur).port();
-  if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
-  // The other loops watch the same listening socket through a descriptor of their own.
-  for (std::size_t i = 1; i < ecoutes.size() && !erreur; ++i) {
-    const int copie = ::fcntl(premier.native_handle(), F_DUPFD_CLOEXEC, 0);
-    if (copie < 0) {
-      erreur = asio::error_code(errno, asio::error::get_system_category());
-      break;
-    }
-    ecoutes[i]->accepteur.assign(adresse.protocol(), copie, erreur);
-    if (erreur) ::close(copie);
-  }
+  if (!erreur) port_reel = accepteur.local_endpoint(erreur).port();
   if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
   auto connexions = std::make_unique<Connexions>(limites.connexions_max);
   auto contexte = std::make_shared<ContexteRelais>(ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel,
                                                                   description_relais(catalogue, port_reel), limites,
                                                                   std::move(connexions)});
-  return std::shared_ptr<Relais>(new Relais(std::move(ecoutes), std::move(contexte)));
+  return std::shared_ptr<Relais>(new Relais(std::move(ecoute), std::move(contexte)));
 }
+
+namespace {
+
+// One pending connection, taken close-on-exec and non-blocking at once: asio's accept would need
+// three more system calls for the same.
+asio::error_code prendre(tcp::acceptor& accepteur, tcp::endpoint& pair, int& descripteur) {
+  auto longueur = static_cast<socklen_t>(pair.capacity());
+  descripteur = ::accept4(accepteur.native_handle(), pair.data(), &longueur, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (descripteur < 0) return asio::error_code(errno, asio::error::get_system_category());
+  pair.resize(longueur);
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
+// The accepting loop keeps a connection when it holds none: one call at a time then never wakes
+// another thread. Otherwise the least busy loop takes it, another one on a tie, since the
+// accepting loop also accepts.
+const std::shared_ptr<Boucle>& choisir(const Ecoute& e) {
+  const std::shared_ptr<Boucle>* choisie = &e.boucles.front();
+  if ((*choisie)->en_cours.load(std::memory_order_relaxed) == 0) return *choisie;
+  for (std::size_t i = 1; i < e.boucles.size(); ++i) {
+    const auto& b = e.boucles[i];
+    if (b->en_cours.load(std::memory_order_relaxed) <= (*choisie)->en_cours.load(std::memory_order_relaxed)) choisie = &b;
+  }
+  return *choisie;
+}
+
+}  // namespace
 
 asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<ContexteRelais> contexte) {
   Ecoute& e = *ecoute;
-  asio::steady_timer pause(e.accepteur.get_executor());
+  const asio::any_io_executor ici = e.accepteur.get_executor();
+  asio::steady_timer pause(ici);
   while (!e.fermee) {
-    // A connection's steps follow one another (one coroutine) on this loop's executor; only its
-    // deadline timer may run beside it, and SocketBorne locks what they share.
     tcp::endpoint pair;
-    auto [erreur, socket] = co_await e.accepteur.async_accept(e.connexions, pair, sans_exception);
-    if (e.fermee) break;
-    if (erreur == asio::error::would_block || erreur == asio::error::try_again) continue;  // another loop took it
+    int descripteur = -1;
+    const asio::error_code erreur = prendre(e.accepteur, pair, descripteur);
+    if (erreur == asio::error::would_block || erreur == asio::error::try_again) {
+      auto [attente] = co_await e.accepteur.async_wait(tcp::acceptor::wait_read, sans_exception);
+      if (attente && attente != asio::error::operation_aborted && !e.fermee) {
+        pause.expires_after(pause_apres_echec_accept);
+        co_await pause.async_wait(sans_exception);
+      }
+      continue;
+    }
+    if (erreur == asio::error::interrupted || erreur == asio::error::connection_aborted) continue;
     if (erreur) {
       // Out of descriptors, typically: give the running connections a moment to end.
       pause.expires_after(pause_apres_echec_accept);
       co_await pause.async_wait(sans_exception);
       continue;
     }
-    // Marked at once: a game started now must not take this connection along.
-    (void)fermer_a_l_exec(socket.native_handle());
     if (!est_boucle_locale(pair.address())) {
-      asio::error_code ignore;
-      socket.close(ignore);
+      ::close(descripteur);
       continue;
     }
-    asio::co_spawn(e.connexions, traiter_connexion(std::move(socket), contexte), [](std::exception_ptr) {});
+    // A connection's steps follow one another (one coroutine) on its loop's executor; only its
+    // deadline timer may run beside it, and SocketBorne locks what they share.
+    const std::shared_ptr<Boucle>& boucle = choisir(e);
+    tcp::socket socket(boucle->executeur);
+    asio::error_code prise;
+    socket.assign(pair.protocol(), descripteur, prise);
+    if (prise) {
+      ::close(descripteur);
+      continue;
+    }
+    boucle->en_cours.fetch_add(1, std::memory_order_relaxed);
+    asio::co_spawn(boucle->executeur, traiter_connexion(std::move(socket), contexte, boucle), [](std::exception_ptr) {});
+    // A connection kept here takes its first steps before the next accept, which most often finds
+    // nothing; one handed over leaves this loop free to take the next one at once.
+    if (boucle == e.boucles.front()) co_await asio::post(ici, asio::use_awaitable);
   }
   asio::error_code ignore;
   e.accepteur.close(ignore);
 }
 
 void Relais::lancer() {
-  for (auto& e : ecoutes_)
-    asio::co_spawn(e->connexions, accepter(e, contexte_), [](std::exception_ptr) {});
+  asio::co_spawn(ecoute_->accepteur.get_executor(), accepter(ecoute_, contexte_), [](std::exception_ptr) {});
 }
 
 void Relais::fermer() {
   // The loop closes its own listener once it sees the flag; the cancel only wakes it. Posted to
   // the loop's executor so that, on a one-thread loop, it never runs beside the loop itself.
-  for (auto& e : ecoutes_) {
-    e->fermee = true;
-    asio::post(e->connexions, [e] {
-      asio::error_code ignore;
-      e->accepteur.cancel(ignore);
-    });
-  }
+  ecoute_->fermee = true;
+  asio::post(ecoute_->accepteur.get_executor(), [e = ecoute_] {
+    asio::error_code ignore;
+    e->accepteur.cancel(ignore);
+  });
 }
 
-asio::awaitable<void> traiter_connexion(tcp::socket socket, std::shared_ptr<ContexteRelais> contexte) {
+asio::awaitable<void> traiter_connexion(tcp::socket socket, std::shared_ptr<ContexteRelais> contexte,
+                                        std::shared_ptr<Boucle> boucle) {
+  // Held by the connection: a relay closed meanwhile lets its connections finish.
+  struct Compte {
+    std::shared_ptr<Boucle> boucle;
+    ~Compte() {
+      if (boucle) boucle->en_cours.fetch_sub(1, std::memory_order_relaxed);
+    }
+  } compte{std::move(boucle)};
   auto connexion = SocketBorne::creer(std::move(socket));
   auto place = contexte->connexions->entrer(connexion);
   if (!place) {

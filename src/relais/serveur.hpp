@@ -45,21 +45,29 @@ struct ContexteRelais {
   std::unique_ptr<Connexions> connexions;
 };
 
-// One accept loop: the listening socket (or a descriptor of its own on it) and the executor where
-// the connections it accepts run. Owned by the loop itself, so that each loop is torn down with
-// its own event loop.
+// A loop that serves connections (an executor run by one thread), with how many it holds now.
+struct Boucle {
+  explicit Boucle(asio::any_io_executor e) : executeur(std::move(e)) {}
+  asio::any_io_executor executeur;
+  std::atomic<std::size_t> en_cours = 0;
+};
+
+// The one accept loop, on the first loop, and the loops its connections go to. Owned by the accept
+// loop itself, so that it is torn down with its event loop.
 struct Ecoute {
-  explicit Ecoute(const asio::any_io_executor& executeur) : connexions(executeur), accepteur(executeur) {}
-  asio::any_io_executor connexions;
-  asio::ip::tcp::acceptor accepteur;  // on `connexions` as well
+  explicit Ecoute(const std::vector<asio::any_io_executor>& executeurs) : accepteur(executeurs.front()) {
+    for (const auto& e : executeurs) boucles.push_back(std::make_shared<Boucle>(e));
+  }
+  asio::ip::tcp::acceptor accepteur;
+  std::vector<std::shared_ptr<Boucle>> boucles;  // the first one accepts; shared with the connections
   std::atomic<bool> fermee = false;
 };
 
 class Relais {
 public:
   // Binds and listens on 127.0.0.1:port (0 picks a free port); the message of message_port_occupe
-  // when it cannot. Nothing is written to the state here. Each executor gets an accept loop of
-  // its own on the one listening socket, and keeps the connections it accepts.
+  // when it cannot. Nothing is written to the state here. The first executor accepts; each
+  // connection is served on one executor from its accept to its close.
   static std::expected<std::shared_ptr<Relais>, std::string> ouvrir(std::vector<asio::any_io_executor> executeurs,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
@@ -71,17 +79,17 @@ public:
   // Tool connections held now.
   std::size_t connexions() const { return contexte_->connexions->ouvertes(); }
 
-  // Starts the accept loops as detached tasks.
+  // Starts the accept loop as a detached task.
   void lancer();
 
-  // Stops the accept loops (connections in progress finish).
+  // Stops the accept loop (connections in progress finish).
   void fermer();
 
 private:
-  Relais(std::vector<std::shared_ptr<Ecoute>> ecoutes, std::shared_ptr<ContexteRelais> contexte)
-      : ecoutes_(std::move(ecoutes)), contexte_(std::move(contexte)) {}
+  Relais(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<ContexteRelais> contexte)
+      : ecoute_(std::move(ecoute)), contexte_(std::move(contexte)) {}
 
-  std::vector<std::shared_ptr<Ecoute>> ecoutes_;
+  std::shared_ptr<Ecoute> ecoute_;
   std::shared_ptr<ContexteRelais> contexte_;
 };
 
@@ -91,7 +99,10 @@ private:
 //
 // Best with one executor per thread (an io_context run by one thread each), as a web server runs
 // one worker per core: a connection then never changes threads between its steps, which saves a
-// thread wake-up at almost every step.
+// thread wake-up at almost every step. Only the first executor watches the listening socket, so
+// that a new connection wakes one thread; it keeps the connection when it has nothing else to do
+// (one call at a time, the usual case, never changes threads), and otherwise hands it to the least
+// busy executor.
 std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(std::vector<asio::any_io_executor> executeurs,
                                                                     const Application& app,
                                                                     std::shared_ptr<EtatRelais> etat,
@@ -108,7 +119,9 @@ std::expected<std::shared_ptr<Relais>, std::string> demarrer_relais(asio::any_io
 // Accepts connections until the listener is closed; each one gets a task of its own.
 asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<ContexteRelais> contexte);
 
-// Serves one request on one accepted connection and closes it.
-asio::awaitable<void> traiter_connexion(asio::ip::tcp::socket socket, std::shared_ptr<ContexteRelais> contexte);
+// Serves one request on one accepted connection and closes it; `boucle`, when given, counts it
+// until then.
+asio::awaitable<void> traiter_connexion(asio::ip::tcp::socket socket, std::shared_ptr<ContexteRelais> contexte,
+                                        std::shared_ptr<Boucle> boucle = nullptr);
 
 }  // namespace vxg::relais

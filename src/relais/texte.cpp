@@ -47,6 +47,9 @@ bool est_espace(char32_t p) {
 }
 
 std::string_view rogner(std::string_view texte) {
+  // Most texts begin and end with a printable ASCII byte: nothing to decode then.
+  const auto imprimable = [](char c) { return c > 0x20 && c < 0x7F; };
+  if (texte.empty() || (imprimable(texte.front()) && imprimable(texte.back()))) return texte;
   std::size_t debut = 0;
   while (debut < texte.size()) {
     std::size_t i = debut;

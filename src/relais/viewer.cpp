@@ -83,7 +83,7 @@ std::optional<std::string> chercher_champ(const ValeurJson& valeur, std::span<co
   if (!valeur.est_objet()) return std::nullopt;
   for (std::string_view cle : candidats) {
     for (const auto& [nom, membre] : valeur.membres) {
-      if (!egal_sans_casse_ascii(nom, cle)) continue;
+      if (nom.size() != cle.size() || !egal_sans_casse_ascii(nom, cle)) continue;
       if (auto v = valeur_utilisable(membre)) return v;
     }
   }
