@@ -38,7 +38,7 @@ describe('un jeu installé depuis la fenêtre', { skip: !serviceDemo && 'no stan
     execFileSync('curl', ['-sSf', '--cacert', path.join(process.env.VXG_DEPLOIEMENT_LOCAL, 'ca.pem'),
       '-d', 'decision=autoriser', '-d', 'compte=2', page], { stdio: 'ignore' });
     await jusqua('bibliothèque avec Premium', () => css('.carte-jeu[data-slug="vexora-kestrad"] .badge--or'), 30000);
-    await captureVue(fenetre, 'parcours-bibliotheque');
+    await captureVue(fenetre, 'jeu-bibliotheque');
 
     await cliquer('.carte-jeu[data-slug="vexora-kestrad"]');
     await jusqua('écran du jeu', () => css('.ecran-jeu[data-slug="vexora-kestrad"] .controle-jeu .bouton--cyan'));
@@ -52,14 +52,14 @@ describe('un jeu installé depuis la fenêtre', { skip: !serviceDemo && 'no stan
       largeurs.add(l);
       if (!capturee && parseFloat(l) >= 30) {
         capturee = true;
-        await captureVue(fenetre, 'parcours-installation');
+        await captureVue(fenetre, 'jeu-installation');
       }
       return false;
     }, 120000);
     const pcs = [...largeurs].map(parseFloat);
     assert.ok(pcs.filter((p) => p > 0 && p < 100).length >= 3, `the bar moved through ${pcs.join(', ')}`);
     assert.deepEqual(pcs, [...pcs].sort((a, b) => a - b), 'the bar only moves forward');
-    await captureVue(fenetre, 'parcours-installe');
+    await captureVue(fenetre, 'jeu-installe');
 
     // On disk as the launcher records it: the game's folder with its executable, the registry beside it.
     const jeux = path.join(maison, 'donnees', 'com.vexora.games', 'jeux');

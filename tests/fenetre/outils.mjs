@@ -97,11 +97,21 @@ export async function ouvrirFenetre(nom, programme = binaire) {
     try { return (await fetch(`${url}/status`)).ok; } catch { return false; }
   });
   const options = new Capabilities({ 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } });
-  const session = await WebDriver.createSession(new http.Executor(new http.HttpClient(url)), options);
-  await session.manage().setTimeouts({ script: 20000 });
-  await jusqua('front end affiché', () => session.executeScript(
-    'return document.querySelector("#racine") !== null && document.querySelector("#racine").children.length > 0'));
-  return session;
+  try {
+    // A program that cannot open its window leaves the session pending: bounded like every wait here.
+    const session = await Promise.race([
+      WebDriver.createSession(new http.Executor(new http.HttpClient(url)), options),
+      attendre(60000).then(() => { throw new Error('délai dépassé : session WebDriver'); }),
+    ]);
+    await session.manage().setTimeouts({ script: 20000 });
+    await jusqua('front end affiché', () => session.executeScript(
+      'return document.querySelector("#racine") !== null && document.querySelector("#racine").children.length > 0'));
+    return session;
+  } catch (e) {
+    // A window that did not come up must not leave its driver holding the port of the next one.
+    await fermerFenetres();
+    throw e;
+  }
 }
 
 // What the page's bridge answers: {ok, valeur} or {ok: false, erreur, type}.
