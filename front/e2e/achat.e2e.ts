@@ -1,24 +1,15 @@
-import type { BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
-import { capturer, ouvrirNavigateur } from './navigateur';
+import type { Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { capturer, navigateurDuFichier } from './navigateur';
 
-const origine = inject('origine');
-let contexte: BrowserContext;
-let fermer: () => Promise<void>;
+const navigateur = navigateurDuFichier();
 let page: Page;
+const origine = navigateur.origine;
 
 const espaces = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ').trim();
 
-beforeAll(async () => {
-  ({ contexte, fermer } = await ouvrirNavigateur());
-});
-afterAll(async () => {
-  await fermer?.();
-});
 beforeEach(async () => {
-  page = contexte.pages()[0] ?? (await contexte.newPage());
-  await page.goto(`${origine}/logo.svg`);
-  await page.evaluate(() => localStorage.clear());
+  page = navigateur.page();
 });
 
 // What the page asked the browser to open (the addresses are the service's, which is not running here).

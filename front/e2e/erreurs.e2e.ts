@@ -1,26 +1,17 @@
 import { readFileSync } from 'node:fs';
-import type { BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
-import { capturer, ouvrirNavigateur } from './navigateur';
+import type { Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { capturer, navigateurDuFichier } from './navigateur';
 
-const origine = inject('origine');
-let contexte: BrowserContext;
-let fermer: () => Promise<void>;
+const navigateur = navigateurDuFichier();
 let page: Page;
+const origine = navigateur.origine;
 
 const erreurs = (id: string) =>
   JSON.parse(readFileSync(new URL(`../src/textes/app/${id}/erreurs.json`, import.meta.url), 'utf8')) as Record<string, string>;
 
-beforeAll(async () => {
-  ({ contexte, fermer } = await ouvrirNavigateur());
-});
-afterAll(async () => {
-  await fermer?.();
-});
 beforeEach(async () => {
-  page = contexte.pages()[0] ?? (await contexte.newPage());
-  await page.goto(`${origine}/logo.svg`);
-  await page.evaluate(() => localStorage.clear());
+  page = navigateur.page();
 });
 
 /** Installs kestrad in the preview, whose install ends with the given back-end text; returns the toast. */

@@ -1,12 +1,11 @@
 import { readdirSync, readFileSync } from 'node:fs';
-import type { BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
-import { CAPTURES, capturer, ouvrirNavigateur } from './navigateur';
+import type { Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { capturer, CAPTURES, navigateurDuFichier } from './navigateur';
 
-const origine = inject('origine');
-let contexte: BrowserContext;
-let fermer: () => Promise<void>;
+const navigateur = navigateurDuFichier();
 let page: Page;
+const origine = navigateur.origine;
 
 const espaces = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ').trim();
 /** A language's application dictionary: the union of its area files. */
@@ -15,16 +14,8 @@ function dico(id: string): Record<string, string> {
   return Object.assign({}, ...readdirSync(dossier).map((f) => JSON.parse(readFileSync(new URL(f, dossier), 'utf8'))));
 }
 
-beforeAll(async () => {
-  ({ contexte, fermer } = await ouvrirNavigateur());
-});
-afterAll(async () => {
-  await fermer?.();
-});
 beforeEach(async () => {
-  page = contexte.pages()[0] ?? (await contexte.newPage());
-  await page.goto(`${origine}/logo.svg`);
-  await page.evaluate(() => localStorage.clear());
+  page = navigateur.page();
 });
 
 async function ouvrirJeu(query: string) {

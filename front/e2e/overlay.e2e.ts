@@ -1,11 +1,10 @@
-import type { BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, inject, it } from 'vitest';
-import { capturer, ouvrirNavigateur } from './navigateur';
+import type { Page } from 'playwright-core';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { capturer, navigateurDuFichier } from './navigateur';
 
-const origine = inject('origine');
-let contexte: BrowserContext;
-let fermer: () => Promise<void>;
+const navigateur = navigateurDuFichier({ pressePapiers: true });
 let page: Page;
+const origine = navigateur.origine;
 
 const espaces = (s: string | null) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ').trim();
 const BASE = 'https://127.0.0.1:8443/launcher/kestrad/overlay/';
@@ -15,18 +14,9 @@ const VERROU = 'L’overlay perso et les packs sont inclus avec le jeu.';
 const PAGE_OVERLAY = `<!doctype html><html><body style="margin:0;width:1080px;height:1920px;background:transparent;font:64px sans-serif;color:#fff">
 <h1 id="overlay-test" style="margin:80px;padding:40px;border:8px solid #25f4ee;border-radius:40px;background:rgba(7,8,12,.7)">OVERLAY</h1></body></html>`;
 
-beforeAll(async () => {
-  ({ contexte, fermer } = await ouvrirNavigateur());
-  await contexte.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: origine });
-});
-afterAll(async () => {
-  await fermer?.();
-});
 beforeEach(async () => {
-  page = contexte.pages()[0] ?? (await contexte.newPage());
+  page = navigateur.page();
   await page.unrouteAll();
-  await page.goto(`${origine}/logo.svg`);
-  await page.evaluate(() => localStorage.clear());
 });
 
 async function ouvrirOnglet(query: string) {
