@@ -3,8 +3,9 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 TESTS_DIR := build/tests
 RUN_DIR := build/run
+WINDOWS_DIR := build/windows
 
-.PHONY: all deps test run build-tests build-run clean fuzz
+.PHONY: all deps test run build-tests build-run windows clean fuzz
 
 all: build-run
 
@@ -23,8 +24,14 @@ build-tests: deps $(TESTS_DIR)/CMakeCache.txt
 build-run: deps $(RUN_DIR)/CMakeCache.txt
 	cmake --build $(RUN_DIR) -j$(JOBS)
 
-# Every suite: C++ (CTest, sanitizers on), then whatever scripts/tests/*.sh adds (front end, window).
-test: build-tests
+# The core, the headless program and its suites cross-built for Windows (libraries from Debian's
+# source packages, cached outside the clone).
+windows: deps
+	bash scripts/windows/construire.sh $(WINDOWS_DIR) $(JOBS)
+
+# Every suite: C++ (CTest, sanitizers on), then whatever scripts/tests/*.sh adds (front end, window,
+# the Windows build under Wine).
+test: build-tests windows
 	bash scripts/tester.sh $(TESTS_DIR)
 
 run: build-run
@@ -36,4 +43,4 @@ fuzz:
 	bash scripts/fuzz.sh $(SECONDES) $(CIBLES)
 
 clean:
-	rm -rf build/tests build/run build/fuzz
+	rm -rf build/tests build/run build/fuzz build/windows
