@@ -1,0 +1,24 @@
+# Sourced: Wine's settings for the project (a prefix of its own in the cache, quiet, no display,
+# no Mono/Gecko prompts) and preparer_wine, which makes the prefix once.
+export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/vexora-games/windows/wine}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+# Nothing here is .NET or HTML: no installer prompt for either.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+unset DISPLAY WAYLAND_DISPLAY
+
+preparer_wine() {
+  [[ -f "$WINEPREFIX/.vxg-pret" ]] && return 0
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    [[ -f "$WINEPREFIX/.vxg-pret" ]] && exit 0
+    debut=$SECONDS
+    wineboot -i >/dev/null 2>&1
+    # The null graphics driver: nothing looks for an X server.
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.vxg-pret"
+    echo "wine: prefix $WINEPREFIX made in $((SECONDS - debut)) s" >&2
+  ) 9>"$WINEPREFIX.verrou"
+}
