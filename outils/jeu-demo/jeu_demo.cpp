@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#ifndef _WIN32
 #include <sys/socket.h>
+#endif
 
 #include <charconv>
 #include <fstream>
@@ -48,8 +50,13 @@ ordered_json joueur(const std::string& pseudo, const std::string& couleur, int w
 
 }  // namespace
 
-void elargir_file_attente(int socket_ecoute) {
-  if (socket_ecoute >= 0) ::listen(socket_ecoute, file_attente_jeu);
+void elargir_file_attente(std::intptr_t socket_ecoute) {
+  if (socket_ecoute == -1) return;
+#ifdef _WIN32
+  ::listen(static_cast<SOCKET>(socket_ecoute), file_attente_jeu);
+#else
+  ::listen(static_cast<int>(socket_ecoute), file_attente_jeu);
+#endif
 }
 
 std::expected<Reglages, std::string> lire_jeu_json(const std::filesystem::path& fichier) {

@@ -37,8 +37,9 @@ std::string etat_du_moment(const Reglages& r, std::chrono::steady_clock::duratio
 
 // The HTTP library listens with a backlog of 5, which drops connections (and costs the caller a
 // one-second retransmission) as soon as a burst of calls arrives; listening again enlarges it.
+// The socket is the library's own (a descriptor, or a Windows SOCKET); -1 when there is none.
 inline constexpr int file_attente_jeu = 1024;
-void elargir_file_attente(int socket_ecoute);
+void elargir_file_attente(std::intptr_t socket_ecoute);
 
 // Serves until the process ends; each call is written as one line through `journal`.
 // An error when it cannot listen.
