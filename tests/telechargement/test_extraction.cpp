@@ -1,7 +1,9 @@
 // Unpacking beside the destination and the swap, with archives made by the tests themselves.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -24,19 +26,25 @@ std::string texte_varie(std::size_t n) {
   return t;
 }
 
+#ifndef _WIN32
 mode_t mode_de(const fs::path& p) {
   struct stat st {};
   EXPECT_EQ(lstat(p.c_str(), &st), 0) << p;
   return st.st_mode;
 }
+#endif
 
 class Extraction : public ::testing::Test {
 protected:
   void SetUp() override {
+#ifndef _WIN32
     ancien_umask_ = umask(022);
+#endif
     d_ = tmp_ / "jeux" / "vexora-kestrad";
   }
+#ifndef _WIN32
   void TearDown() override { umask(ancien_umask_); }
+#endif
 
   fs::path archive(const std::vector<EntreeZip>& entrees) {
     auto chemin = tmp_ / "archive.zip";
@@ -53,7 +61,9 @@ protected:
 
   DossierTemporaire tmp_;
   fs::path d_;
+#ifndef _WIN32
   mode_t ancien_umask_ = 0;
+#endif
 };
 
 TEST_F(Extraction, ChaqueMethodeDeCompression) {
@@ -69,6 +79,8 @@ TEST_F(Extraction, ChaqueMethodeDeCompression) {
   }
 }
 
+// Mode bits and symbolic links as POSIX systems have them.
+#ifndef _WIN32
 TEST_F(Extraction, ArborescenceEtBitsDeMode) {
   auto r = extraire_archive(archive({
                                 dossier("Jeu/"),
@@ -89,6 +101,7 @@ TEST_F(Extraction, ArborescenceEtBitsDeMode) {
   EXPECT_EQ(lire(d_ / "Jeu" / "lien"), "texte");
   EXPECT_TRUE(fs::is_symlink(d_ / "Jeu" / "lien"));
 }
+#endif
 
 TEST_F(Extraction, EntreesHostilesRefusees) {
   auto dehors = tmp_ / "dehors";
@@ -200,6 +213,8 @@ TEST_F(Extraction, NouveauDossierImpossibleAMettreEnPlace) {
   EXPECT_FALSE(fs::exists(voisin(".nouveau")));
 }
 
+#ifndef _WIN32
+// Another user and a small disk, as POSIX systems make them.
 // The game holds its folder: the folder cannot be moved aside. Simulated with a sticky parent
 // folder and a D that belongs to another user, so that D.nouveau can be created beside D but D
 // cannot be renamed. As root the extraction runs in a child that gives up root.
@@ -248,6 +263,7 @@ TEST_F(Extraction, DisquePleinPendantLExtraction) {
   if (texte == texte_sans_petit_disque) GTEST_SKIP() << "mounting a small tmpfs needs root";
   EXPECT_EQ(texte, std::string(prefixe_extraction_impossible) + "Write failed : " + std::strerror(ENOSPC));
 }
+#endif
 
 TEST(DossierVoisin, SuffixeSurLeNomDuDossier) {
   EXPECT_EQ(dossier_voisin("/a/jeux/x", ".nouveau"), fs::path("/a/jeux/x.nouveau"));
