@@ -25,8 +25,11 @@ std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& 
 bool aller_a(std::FILE* fichier, std::int64_t decalage, int origine);
 std::optional<std::uint64_t> position_fichier(std::FILE* fichier);
 
-// A path as UTF-8 text, for messages and the page, and back.
+// A path as UTF-8 text, for messages and the page (what does not convert becomes U+FFFD), and back.
 std::string texte_chemin(const std::filesystem::path& chemin);
 std::filesystem::path chemin_texte(std::string_view utf8);
+// The path as UTF-8 text, or nothing when it is not valid Unicode (bytes that are not UTF-8, or a
+// lone UTF-16 surrogate on Windows).
+std::optional<std::string> texte_chemin_exact(const std::filesystem::path& chemin);
 
 }  // namespace vxg

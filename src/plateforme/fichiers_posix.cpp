@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "plateforme/fichiers.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg {
 
@@ -27,5 +28,10 @@ std::optional<std::uint64_t> position_fichier(std::FILE* fichier) {
 // Paths are bytes here, and the program's texts UTF-8: nothing to convert.
 std::string texte_chemin(const std::filesystem::path& chemin) { return chemin.native(); }
 std::filesystem::path chemin_texte(std::string_view utf8) { return std::filesystem::path(std::string(utf8)); }
+
+std::optional<std::string> texte_chemin_exact(const std::filesystem::path& chemin) {
+  if (!texte::est_utf8_valide(chemin.native())) return std::nullopt;
+  return chemin.native();
+}
 
 }  // namespace vxg

@@ -1,4 +1,7 @@
+#include <windows.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "plateforme/fichiers.hpp"
@@ -26,5 +29,18 @@ std::optional<std::uint64_t> position_fichier(std::FILE* fichier) {
 
 std::string texte_chemin(const std::filesystem::path& chemin) { return en_utf8(chemin.native()); }
 std::filesystem::path chemin_texte(std::string_view utf8) { return std::filesystem::path(en_utf16(utf8)); }
+
+std::optional<std::string> texte_chemin_exact(const std::filesystem::path& chemin) {
+  const std::wstring& large = chemin.native();
+  if (large.empty()) return std::string();
+  if (large.size() > INT_MAX) return std::nullopt;
+  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, large.data(), static_cast<int>(large.size()), nullptr,
+                                    0, nullptr, nullptr);
+  if (n <= 0) return std::nullopt;
+  std::string r(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, large.data(), static_cast<int>(large.size()), r.data(), n, nullptr,
+                      nullptr);
+  return r;
+}
 
 }  // namespace vxg
