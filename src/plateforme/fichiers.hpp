@@ -25,6 +25,10 @@ std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& 
 bool aller_a(std::FILE* fichier, std::int64_t decalage, int origine);
 std::optional<std::uint64_t> position_fichier(std::FILE* fichier);
 
+// Whether std::filesystem tells a symbolic link from what it leads to here. On Windows it does not:
+// it would walk into a linked folder, and remove_all would empty the folder the link leads to.
+bool liens_symboliques_reconnus();
+
 // A path as UTF-8 text, for messages and the page (what does not convert becomes U+FFFD), and back.
 std::string texte_chemin(const std::filesystem::path& chemin);
 std::filesystem::path chemin_texte(std::string_view utf8);

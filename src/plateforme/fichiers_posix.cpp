@@ -25,6 +25,8 @@ std::optional<std::uint64_t> position_fichier(std::FILE* fichier) {
   return static_cast<std::uint64_t>(p);
 }
 
+bool liens_symboliques_reconnus() { return true; }
+
 // Paths are bytes here, and the program's texts UTF-8: nothing to convert.
 std::string texte_chemin(const std::filesystem::path& chemin) { return chemin.native(); }
 std::filesystem::path chemin_texte(std::string_view utf8) { return std::filesystem::path(std::string(utf8)); }

@@ -27,6 +27,8 @@ std::optional<std::uint64_t> position_fichier(std::FILE* fichier) {
   return static_cast<std::uint64_t>(p);
 }
 
+bool liens_symboliques_reconnus() { return false; }
+
 std::string texte_chemin(const std::filesystem::path& chemin) { return en_utf8(chemin.native()); }
 std::filesystem::path chemin_texte(std::string_view utf8) { return std::filesystem::path(en_utf16(utf8)); }
 

@@ -149,12 +149,14 @@ std::expected<void, std::string> deballer(std::FILE* fichier, const fs::path& do
     const auto* brut = nom_natif(entree, fs::path::value_type{});
     if (brut == nullptr) return impossible("nom d'entrée illisible");
     const fs::path nom(brut);
-    if (auto n = telechargement::verifier_nom_entree(nom.native()); !n)
-      return impossible(n.error() + " : " + texte_chemin(nom));
+    if (auto n = telechargement::verifier_nom_entree(nom.native()); !n) return impossible(n.error());
     // Files, folders and links only: a game never ships device nodes or pipes.
     const auto type = archive_entry_filetype(entree);
     if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
       return impossible("type d'entrée refusé : " + texte_chemin(nom));
+    // Where links cannot be told apart, one could not be checked nor safely removed.
+    if (type == AE_IFLNK && !liens_symboliques_reconnus())
+      return impossible("lien symbolique refusé sur ce système : " + texte_chemin(nom));
     // Only a link of this archive can lie below the fresh folder.
     if (!liens.empty() && passe_par_un_lien(dossier, nom))
       return impossible("écriture à travers un lien symbolique : " + texte_chemin(nom));

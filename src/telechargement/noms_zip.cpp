@@ -85,14 +85,15 @@ std::expected<void, std::string> verifier(std::FILE* archive) {
 template <class Car>
 std::expected<void, std::string> verifier_nom(std::basic_string_view<Car> nom) {
   if (nom.empty()) return std::unexpected(std::string("nom d'entrée vide"));
-  if (nom.front() == Car('/')) return std::unexpected(std::string("nom d'entrée absolu"));
+  // The zip reader's own words for the refusals it shares with this check.
+  if (nom.front() == Car('/')) return std::unexpected(std::string("Path is absolute"));
   std::size_t debut = 0;
   while (debut <= nom.size()) {
     std::size_t fin = nom.find(Car('/'), debut);
     if (fin == nom.npos) fin = nom.size();
     const auto pas = nom.substr(debut, fin - debut);
     if (pas.size() == 2 && pas[0] == Car('.') && pas[1] == Car('.'))
-      return std::unexpected(std::string("nom d'entrée qui remonte (..)"));
+      return std::unexpected(std::string("Path contains '..'"));
     debut = fin + 1;
   }
   if (nom.find(Car('\\')) != nom.npos) return std::unexpected(std::string("nom d'entrée contenant une barre oblique inverse"));
