@@ -90,8 +90,8 @@ bool dedans(const fs::path& chemin, const fs::path& dossier) {
 }
 
 // Whether a step of `nom` below `base`, the last one included, is a symbolic link on disk. The
-// disk, not the names of the links written so far, has the last word: it folds letter case and
-// trailing dots as the file system does.
+// disk, not the names of the links written so far, has the last word: it folds letter case where
+// the file system does.
 bool passe_par_un_lien(const fs::path& base, const fs::path& nom) {
   fs::path chemin = base;
   for (const auto& pas : nom) {
