@@ -31,7 +31,7 @@ liste_versions() {
   done
   echo "compilateur $(${cible}-gcc-posix -dumpfullversion) $(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)"
   echo "googletest $(dpkg-query -W -f='${Version}' googletest)"
-  sha256sum "$script" "$chaine" | awk '{print $1}'
+  sha256sum "$script" "$chaine" "$racine"/scripts/windows/*.patch | awk '{print $1}'
 }
 versions=$(liste_versions)
 cle=$(sha256sum <<<"$versions" | cut -c1-16)
@@ -187,6 +187,9 @@ construire_curl() {
   # its own build does for the OpenSSL flavour.
   etape patch -R -p1 -i debian/patches/99_nss.patch
   etape patch -R -p1 -i debian/patches/90_gnutls.patch
+  # Schannel checks a certificate against the deployment's CA through curl's own code, which
+  # compared an address host (https://127.0.0.1) with DNS names only.
+  etape patch -p1 -i "$racine/scripts/windows/curl-schannel-adresse-ip.patch"
   etape autoreconf -fi
   configurer --with-schannel --without-openssl --without-gnutls \
     --with-zlib="$prefixe" --with-brotli="$prefixe" --with-libidn2="$prefixe" \
