@@ -21,9 +21,10 @@ add_link_options(-Wl,--allow-multiple-definition)
 link_libraries(ws2_32 mswsock crypt32 secur32 bcrypt iphlpapi shlwapi ole32 shell32 advapi32 userenv)
 
 # curl's autotools build installs no CMake package, and FindCURL's own target would carry
-# libcurl.a alone: this one, taken first, carries what the static library needs.
+# libcurl.a alone: this one, taken first, carries what the static library needs (its pkg-config
+# file names Brotli's decoder without the common part the decoder needs in turn).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(VXG_CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
+pkg_check_modules(VXG_CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl libbrotlidec)
 add_library(CURL::libcurl INTERFACE IMPORTED GLOBAL)
 target_link_libraries(CURL::libcurl INTERFACE PkgConfig::VXG_CURL)
 
