@@ -27,7 +27,7 @@ TEST(ServiceDemoExterne, ChaqueJeuEtSonPackInstallesDansUnDossierNonAscii) {
   ASSERT_NE(origine, nullptr) << "VXG_SERVICE_DEMO must give a running service-demo's origin "
                                  "(scripts/tests/windows.sh starts one)";
   DossierTemporaire tmp;
-  const fs::path racine = tmp / "Zoé Dürr";
+  const fs::path racine = tmp.chemin() / fs::path(u8"Zoé Dürr");  // char8_t: the text is UTF-8 on every system
   auto config = config_essai(origine, std::string(deploiement::cle_publique));
   auto client = creer_client_http(config);
   ASSERT_TRUE(client.has_value()) << client.error();

@@ -34,7 +34,7 @@ std::string contenu(const fs::path& dossier) {
   std::vector<std::string> chemins;
   for (auto it = fs::recursive_directory_iterator(dossier, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    chemins.push_back(it->path().lexically_relative(dossier).string());
+    chemins.push_back(reinterpret_cast<const char*>(it->path().lexically_relative(dossier).generic_u8string().c_str()));
   std::sort(chemins.begin(), chemins.end());
   std::string r;
   for (const auto& c : chemins) r += c + "\n";

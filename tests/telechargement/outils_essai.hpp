@@ -33,7 +33,8 @@ std::string guillemets(const std::string& mot);
 // Runs a shell command line; its exit status (stdout and stderr go to the test's own).
 int executer(const std::string& ligne);
 std::string lire(const std::filesystem::path& fichier);
-// Every path under a folder, relative to it, sorted; "" when the folder is missing.
+// Every path under a folder, relative to it with "/" between names, sorted; "" when the folder is
+// missing.
 std::string contenu(const std::filesystem::path& dossier);
 
 std::string base64(const std::string& octets);

@@ -202,6 +202,8 @@ TEST_F(Extraction, ArchiveSansEntreeRefusee) {
   EXPECT_FALSE(fs::exists(voisin(".nouveau")));
 }
 
+// Symbolic links from here on: libstdc++ neither makes nor sees them on Windows.
+#ifndef _WIN32
 TEST_F(Extraction, NouveauDossierImpossibleAMettreEnPlace) {
   // D is a link to nothing: it does not count as present, and nothing can be renamed onto it.
   fs::create_directories(d_.parent_path());
@@ -213,6 +215,7 @@ TEST_F(Extraction, NouveauDossierImpossibleAMettreEnPlace) {
   EXPECT_TRUE(fs::is_symlink(d_));
   EXPECT_FALSE(fs::exists(voisin(".nouveau")));
 }
+#endif
 
 #ifndef _WIN32
 // Another user and a small disk, as POSIX systems make them.
@@ -266,6 +269,7 @@ TEST_F(Extraction, DisquePleinPendantLExtraction) {
 }
 #endif
 
+#ifndef _WIN32
 // The user's data folder may lie behind a link (a home moved to another disk): only the links the
 // archive brings count, and the archive's own links inside the folder still work.
 TEST_F(Extraction, DossierDeDonneesDerriereUnLien) {
@@ -286,13 +290,19 @@ TEST_F(Extraction, DossierDeDonneesDerriereUnLien) {
   EXPECT_EQ(contenu(d), "v2.txt\n");
   EXPECT_FALSE(fs::exists(dossier_voisin(d, ".ancien")));
 }
+#endif
 
 // The same refusals behind a linked data folder, for names that only Windows reads as paths and for
 // writes that would go through a link the archive made (over it, or below it under another spelling).
 TEST_F(Extraction, NomsEtLiensHostilesDerriereUnLien) {
   fs::create_directories(tmp_ / "disque" / "jeux");
+#ifdef _WIN32
+  // libstdc++ makes no symbolic links on Windows: the data folder is the disk's own there.
+  const fs::path d = tmp_ / "disque" / "jeux" / "vexora-kestrad";
+#else
   fs::create_symlink(tmp_ / "disque", tmp_ / "donnees");
   const fs::path d = tmp_ / "donnees" / "jeux" / "vexora-kestrad";
+#endif
   const auto dehors = tmp_ / "dehors";
   fs::create_directories(dehors);
   const auto cible = tmp_ / "cible.txt";
