@@ -26,7 +26,7 @@ finir() {
 trap finir EXIT
 
 # One Wine server for the whole run rather than one per test program.
-wineserver -p
+demarrer_serveur_wine
 # The stand-in service on a free port, serving the archives the Linux build made.
 "$service" --port 0 --donnees "$travail/service" --archives "$racine/build/service-demo/archives" --silencieux \
   2>"$travail/service.log" &
@@ -40,5 +40,6 @@ done
 [[ -n $origine ]] || { echo "windows: service-demo did not start:" >&2; cat "$travail/service.log" >&2; exit 1; }
 export VXG_SERVICE_DEMO=$origine
 
-(cd "$windows" && ctest --output-on-failure --timeout 600 -j2)
+# The longest program takes seconds under Wine: one that hangs must not hold the run for long.
+(cd "$windows" && ctest --output-on-failure --timeout 120 -j2)
 echo "windows: suites under Wine in $((SECONDS - debut)) s"

@@ -13,8 +13,11 @@ if [[ -f "$build/CMakeCache.txt" ]] && ! grep -qxF "VXG_WINDOWS_PREFIXE:UNINITIA
    && ! grep -qxF "VXG_WINDOWS_PREFIXE:PATH=$prefixe" "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
+# No build type: no optimisation and assertions on, as for the tests' Linux build, but no debug
+# information, which makes the static .exe files ten times larger and their links slow (nothing
+# is debugged under Wine here).
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$racine" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$racine/cmake/windows-mingw.cmake" \
-    -DVXG_WINDOWS_PREFIXE="$prefixe" -DCMAKE_BUILD_TYPE=Debug -DVXG_SHELL=OFF >/dev/null
+    -DVXG_WINDOWS_PREFIXE="$prefixe" -DCMAKE_BUILD_TYPE= -DVXG_SHELL=OFF >/dev/null
 fi
 cmake --build "$build" -j"$travaux"

@@ -46,8 +46,7 @@ wine reg add "$cle" /v 'Local AppData' /t REG_EXPAND_SZ /d "$profil_windows\\App
 wine reg add "$cle" /v AppData /t REG_EXPAND_SZ /d "$profil_windows\\AppData\\Roaming" /f >/dev/null 2>&1
 wine reg add "$cle" /v Personal /t REG_EXPAND_SZ /d "$profil_windows\\Documents" /f >/dev/null 2>&1
 wine reg add 'HKCU\Volatile Environment' /v USERPROFILE /d "$profil_windows" /f >/dev/null 2>&1
-wineserver -w
-wineserver -p
+demarrer_serveur_wine
 echo "LOCALAPPDATA and USERPROFILE now under $profil_windows"
 
 etape "Stand-in game archives with the Windows jeu-demo.exe, signed with the local deployment's key"

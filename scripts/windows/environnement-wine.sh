@@ -8,17 +8,27 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 unset DISPLAY WAYLAND_DISPLAY
 
 preparer_wine() {
-  [[ -f "$WINEPREFIX/.vxg-pret" ]] && return 0
+  [[ -f "$WINEPREFIX/.vxg-pret-2" ]] && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    [[ -f "$WINEPREFIX/.vxg-pret" ]] && exit 0
+    [[ -f "$WINEPREFIX/.vxg-pret-2" ]] && exit 0
     debut=$SECONDS
     wineboot -i >/dev/null 2>&1
     # The null graphics driver: nothing looks for an X server.
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    wineserver -w
-    touch "$WINEPREFIX/.vxg-pret"
+    # A program that crashes gets its backtrace on standard error and ends, rather than a
+    # debugger waiting for someone.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.vxg-pret-2"
     echo "wine: prefix $WINEPREFIX made in $((SECONDS - debut)) s" >&2
   ) 9>"$WINEPREFIX.verrou"
+}
+
+# A Wine server for the whole session, with Wine's own background programs (services, explorer)
+# started now on no terminal: started by a test program, they would hold its output open until
+# the server ends, and CTest would wait for them.
+demarrer_serveur_wine() {
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1
 }
