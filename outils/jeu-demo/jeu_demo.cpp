@@ -50,6 +50,16 @@ ordered_json joueur(const std::string& pseudo, const std::string& couleur, int w
 
 }  // namespace
 
+void options_ecoute(std::intptr_t socket_ecoute) {
+#ifdef _WIN32
+  const BOOL oui = TRUE;
+  ::setsockopt(static_cast<SOCKET>(socket_ecoute), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&oui),
+               sizeof oui);
+#else
+  httplib::default_socket_options(static_cast<socket_t>(socket_ecoute));
+#endif
+}
+
 void elargir_file_attente(std::intptr_t socket_ecoute) {
   if (socket_ecoute == -1) return;
 #ifdef _WIN32
@@ -185,7 +195,7 @@ std::expected<void, std::string> servir(const Reglages& r, const std::function<v
   serveur.Post(".*", gerer);
   socket_t ecoute = -1;
   serveur.set_socket_options([&ecoute](socket_t s) {
-    httplib::default_socket_options(s);
+    options_ecoute(s);
     ecoute = s;
   });
   if (!serveur.bind_to_port("127.0.0.1", r.port))

@@ -102,7 +102,7 @@ JeuFactice::JeuFactice(Reponse repondre) {
   serveur_.Post(".*", gerer);
   socket_t ecoute = -1;
   serveur_.set_socket_options([&ecoute](socket_t s) {
-    httplib::default_socket_options(s);
+    jeu_demo::options_ecoute(s);
     ecoute = s;
   });
   port_ = static_cast<std::uint16_t>(serveur_.bind_to_any_port("127.0.0.1"));
