@@ -70,6 +70,8 @@ foreach(o ${VXG_ORIGINES_IMAGES})
   string(APPEND _images_cpp "\"${o}\", ")
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/config_deploiement.hpp.in ${VXG_GENERE}/config_deploiement.hpp @ONLY)
+# The version and the relay port, for the back end; configuration.json below carries them to the front end.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/version_programme.hpp.in ${VXG_GENERE}/version_programme.hpp @ONLY)
 
 configure_file(${CMAKE_SOURCE_DIR}/src/catalogue/catalogue.json.in ${VXG_GENERE}/catalogue.json @ONLY)
 string(REGEX REPLACE "^https://" "" VXG_HOTE_SERVICE "${VXG_ORIGINE_SERVICE}")
