@@ -4,7 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "telechargement/texte.hpp"
+#include "texte/casse.hpp"
+#include "texte/utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -12,8 +13,7 @@ namespace vxg {
 namespace {
 
 bool ecarte(const std::string& nom) {
-  std::string bas;
-  for (char c : nom) bas += telechargement::minuscule_ascii(c);
+  const std::string bas = texte::minuscules_ascii(nom);
   return bas.starts_with("unitycrashhandler") || bas == "unityplayer.exe" || bas.starts_with("vcredist") ||
          bas.starts_with("unins");
 }
@@ -34,7 +34,7 @@ std::optional<fs::path> trouver_exe(const fs::path& dossier) {
       continue;
     }
     const fs::path nom = entree.path().filename();
-    if (nom.extension() != ".exe" || !telechargement::utf8_valide(nom.native())) continue;
+    if (nom.extension() != ".exe" || !texte::est_utf8_valide(nom.native())) continue;
     if (!ecarte(nom.native())) return entree.path();
   }
   for (const auto& sous : sous_dossiers)

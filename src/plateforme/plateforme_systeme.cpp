@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "plateforme/plateforme.hpp"
+#include "texte/utf8.hpp"
 
 #ifdef _WIN32
 #include <shlobj.h>
@@ -27,22 +28,9 @@ namespace vxg {
 namespace {
 
 // An environment value usable as a path: set, non-empty and valid UTF-8.
-bool utf8_valide(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-    i += n;
-  }
-  return true;
-}
-
 std::optional<std::string> variable(const char* nom) {
   const char* v = std::getenv(nom);
-  if (v == nullptr || !utf8_valide(v)) return std::nullopt;
+  if (v == nullptr || !texte::est_utf8_valide(v)) return std::nullopt;
   return std::string(v);
 }
 

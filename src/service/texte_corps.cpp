@@ -5,6 +5,8 @@
 #include <array>
 #include <cerrno>
 
+#include "texte/utf8.hpp"
+
 namespace vxg {
 namespace {
 
@@ -20,46 +22,6 @@ std::string minuscules(std::string_view s) {
   std::string r(s);
   for (char& c : r)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-
-// Length of the valid UTF-8 sequence at the start of s, or 0.
-std::size_t sequence_utf8(std::string_view s) {
-  const auto o = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = o(0);
-  if (c < 0x80) return 1;
-  std::size_t n;
-  unsigned char min2 = 0x80, max2 = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) min2 = 0xA0;       // overlong
-    if (c == 0xED) max2 = 0x9F;       // surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) min2 = 0x90;       // overlong
-    if (c == 0xF4) max2 = 0x8F;       // above U+10FFFF
-  } else return 0;
-  if (s.size() < n) return 0;
-  if (o(1) < min2 || o(1) > max2) return 0;
-  for (std::size_t i = 2; i < n; ++i)
-    if (o(i) < 0x80 || o(i) > 0xBF) return 0;
-  return n;
-}
-
-std::string utf8_avec_remplacement(std::string_view s) {
-  std::string r;
-  r.reserve(s.size());
-  while (!s.empty()) {
-    std::size_t n = sequence_utf8(s);
-    if (n == 0) {
-      r += remplacement;
-      n = 1;
-    } else {
-      r.append(s.data(), n);
-    }
-    s.remove_prefix(n);
-  }
   return r;
 }
 
@@ -123,15 +85,15 @@ std::string charset_de(std::string_view content_type) {
 }
 
 std::string texte_corps(std::string_view octets, const std::optional<std::string>& content_type) {
-  if (octets.starts_with("\xEF\xBB\xBF")) return utf8_avec_remplacement(octets.substr(3));
+  if (octets.starts_with("\xEF\xBB\xBF")) return texte::reparer_utf8_par_octet(octets.substr(3));
   if (octets.starts_with("\xFF\xFE")) return convertir(octets.substr(2), "UTF-16LE").value_or(std::string());
   if (octets.starts_with("\xFE\xFF")) return convertir(octets.substr(2), "UTF-16BE").value_or(std::string());
 
   const std::string charset = content_type ? charset_de(*content_type) : std::string();
-  if (charset.empty() || charset == "utf-8" || charset == "utf8") return utf8_avec_remplacement(octets);
+  if (charset.empty() || charset == "utf-8" || charset == "utf8") return texte::reparer_utf8_par_octet(octets);
   auto converti = convertir(octets, nom_iconv(charset));
-  if (!converti) return utf8_avec_remplacement(octets);
-  return utf8_avec_remplacement(*converti);
+  if (!converti) return texte::reparer_utf8_par_octet(octets);
+  return texte::reparer_utf8_par_octet(*converti);
 }
 
 }  // namespace vxg

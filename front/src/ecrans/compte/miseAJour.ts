@@ -1,10 +1,11 @@
 import { signal } from '@preact/signals';
+import { CONFIGURATION } from '../../jeux/catalogue';
 import type { VxgShell } from '../../noyau/shell';
 import { texteDeRejet } from '../../noyau/pont';
 import { DICTIONNAIRES_APP, type CleApp } from '../../textes/i18n';
 
 /** The running version; the back end announces the same one to the service. */
-export const VERSION_APPLICATION = '0.1.1';
+export const VERSION_APPLICATION = CONFIGURATION.version;
 
 export type EtatMiseAJour =
   | { nom: 'aucun' }
