@@ -1,6 +1,5 @@
 // The zip name reader, then the whole extraction into a scratch folder: whatever the archive holds,
 // nothing is written outside the folder, and a failure leaves neither D nor D.nouveau behind.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "plateforme/fichiers.hpp"
 #include "telechargement/extraction.hpp"
 #include "telechargement/noms_zip.hpp"
 
@@ -68,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     std::ofstream(b->archive, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(donnees), static_cast<std::streamsize>(taille));
   }
-  int fd = ::open(b->archive.c_str(), O_RDONLY | O_CLOEXEC);
-  verifier(fd >= 0);
-  (void)vxg::telechargement::verifier_noms_zip(fd);
-  ::close(fd);
+  {
+    auto fichier = vxg::ouvrir_fichier(b->archive, "rb");
+    verifier(fichier.has_value());
+    (void)vxg::telechargement::verifier_noms_zip(fichier->get());
+  }
 
   const fs::path d = b->bac / "jeu";
   auto r = vxg::extraire_archive(b->archive, d);

@@ -1,86 +1,15 @@
 #include "etat/fichier_atomique.hpp"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace vxg {
-namespace {
-
-std::string texte_systeme(int e) { return std::strerror(e); }
-
-std::filesystem::path chemin_temporaire(const std::filesystem::path& fichier) {
-  static std::atomic<unsigned> compteur{0};
-  auto nom = fichier.filename().string() + ".tmp-" +
-#ifdef _WIN32
-             std::to_string(GetCurrentProcessId())
-#else
-             std::to_string(getpid())
-#endif
-             + "-" + std::to_string(compteur++);
-  return fichier.parent_path() / nom;
-}
-
-}  // namespace
-
-std::expected<void, std::string> ecrire_fichier_atomique(const std::filesystem::path& fichier,
-                                                         std::string_view contenu, bool prive) {
-  const auto temporaire = chemin_temporaire(fichier);
-#ifndef _WIN32
-  int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, prive ? 0600 : 0666);
-  if (fd < 0) return std::unexpected(texte_systeme(errno));
-  std::size_t ecrit = 0;
-  while (ecrit < contenu.size()) {
-    ssize_t n = ::write(fd, contenu.data() + ecrit, contenu.size() - ecrit);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      ::unlink(temporaire.c_str());
-      return std::unexpected(texte_systeme(e));
-    }
-    ecrit += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int e = errno;
-    ::unlink(temporaire.c_str());
-    return std::unexpected(texte_systeme(e));
-  }
-#else
-  (void)prive;
-  {
-    std::ofstream sortie(temporaire, std::ios::binary | std::ios::trunc);
-    sortie.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
-    sortie.flush();
-    if (!sortie) {
-      std::error_code ignore;
-      std::filesystem::remove(temporaire, ignore);
-      return std::unexpected(std::string("écriture impossible"));
-    }
-  }
-#endif
-  std::error_code ec;
-  std::filesystem::rename(temporaire, fichier, ec);
-  if (ec) {
-    std::error_code ignore;
-    std::filesystem::remove(temporaire, ignore);
-    return std::unexpected(ec.message());
-  }
-  return {};
-}
 
 std::expected<std::string, std::string> lire_fichier(const std::filesystem::path& fichier) {
   std::ifstream entree(fichier, std::ios::binary);
-  if (!entree) return std::unexpected(texte_systeme(errno));
+  if (!entree) return std::unexpected(std::string(std::strerror(errno)));
   std::ostringstream tampon;
   tampon << entree.rdbuf();
   if (entree.bad()) return std::unexpected(std::string("lecture impossible"));

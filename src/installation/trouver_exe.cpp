@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "plateforme/fichiers.hpp"
 #include "texte/casse.hpp"
-#include "texte/utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,8 +34,9 @@ std::optional<fs::path> trouver_exe(const fs::path& dossier) {
       continue;
     }
     const fs::path nom = entree.path().filename();
-    if (nom.extension() != ".exe" || !texte::est_utf8_valide(nom.native())) continue;
-    if (!ecarte(nom.native())) return entree.path();
+    if (nom.extension() != ".exe") continue;
+    const auto texte = texte_chemin_exact(nom);
+    if (texte && !ecarte(*texte)) return entree.path();
   }
   for (const auto& sous : sous_dossiers)
     if (auto exe = trouver_exe(sous)) return exe;

@@ -1,6 +1,6 @@
 #pragma once
-// The OS seam: folders, opening an address or a folder, starting a process. The only place with
-// per-OS code besides the window.
+// The OS seam: folders, opening an address or a folder, starting a process. Per-OS code lives in
+// *_posix.cpp and *_windows.cpp files, the build choosing one of each pair.
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -22,9 +22,9 @@ public:
   virtual std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) = 0;
   // Shows a folder in the file explorer.
   virtual std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) = 0;
-  // Starts a program without arguments in the given working folder, inheriting the environment and
-  // standard streams (and no other descriptor); not waited for, never left as a zombie, outliving
-  // this process.
+  // Starts a program without arguments in the given working folder, inheriting the environment (and,
+  // on POSIX systems, the standard streams) and no other descriptor or handle; not waited for, never
+  // left as a zombie, outliving this process.
   virtual std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
                                                     const std::filesystem::path& dossier) = 0;
 };

@@ -7,15 +7,13 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/address_v4.hpp>
 #include <asio/write.hpp>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <exception>
 
 #include "relais/delai.hpp"
+#include "relais/prises.hpp"
 #include "relais/texte.hpp"
 #include "texte/casse.hpp"
 #include "texte/nombres.hpp"
@@ -123,32 +121,8 @@ asio::awaitable<bool> lire_morceaux(Lecteur& lecteur, std::size_t debut, std::st
   }
 }
 
-// On the loopback interface the handshake is over by the time connect() returns, although a
-// non-blocking connect reports it as in progress: the request is written at once, and the reactor
-// waits for the socket only when the system says it is not writable yet. A refused connection
-// shows as an error of that first write.
-asio::error_code connecter(tcp::socket& socket, std::uint16_t port) {
-  const tcp::endpoint cible(asio::ip::address_v4::loopback(), port);
-  // Close-on-exec and non-blocking from its creation: no further call to set either.
-  const int descripteur = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (descripteur < 0) return asio::error_code(errno, asio::error::get_system_category());
-  asio::error_code e;
-  socket.assign(cible.protocol(), descripteur, e);
-  if (e) {
-    ::close(descripteur);
-    return e;
-  }
-  // Tells asio what the socket already is (one call, which its first wait would make anyway).
-  socket.non_blocking(true, e);
-  if (e) return e;
-  if (::connect(socket.native_handle(), cible.data(), static_cast<socklen_t>(cible.size())) == 0 ||
-      errno == EINPROGRESS)
-    return {};
-  return asio::error_code(errno, asio::error::get_system_category());
-}
-
 asio::awaitable<void> derouler(tcp::socket& socket, const AppelLocal& appel, Progression& p) {
-  if (connecter(socket, appel.port)) co_return;
+  if (co_await connecter(socket, appel.port)) co_return;
   std::string texte = texte_appel(appel);
   auto [erreur_ecriture, ecrits] = co_await asio::async_write(socket, asio::buffer(texte), sans_exception);
   (void)ecrits;

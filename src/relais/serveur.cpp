@@ -1,10 +1,6 @@
 #include "relais/serveur.hpp"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <asio/co_spawn.hpp>
-#include <cerrno>
 #include <asio/ip/address_v4.hpp>
 #include <asio/post.hpp>
 #include <asio/socket_base.hpp>
@@ -12,10 +8,10 @@
 #include <array>
 #include <exception>
 
-#include "plateforme/descripteurs.hpp"
 #include "relais/delai.hpp"
 #include "relais/hote.hpp"
 #include "relais/journal.hpp"
+#include "relais/prises.hpp"
 #include "relais/json_ecrit.hpp"
 #include "relais/reponse.hpp"
 #include "relais/requete.hpp"
@@ -174,10 +170,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
   asio::error_code erreur;
   const tcp::endpoint adresse(asio::ip::address_v4::loopback(), port);
   accepteur.open(adresse.protocol(), erreur);
-  if (!erreur && !fermer_a_l_exec(accepteur.native_handle())) erreur = asio::error_code(errno, asio::error::get_system_category());
-  // Lets a restarted program listen again while old connections linger in TIME_WAIT; on this
-  // system it never lets two programs listen on one port.
-  if (!erreur) accepteur.set_option(tcp::acceptor::reuse_address(true), erreur);
+  if (!erreur) erreur = preparer_ecoute(accepteur);
   if (!erreur) accepteur.bind(adresse, erreur);
   if (!erreur) accepteur.listen(file_attente_ecoute, erreur);
   // The accept loop takes connections itself and waits only when none is pending.
@@ -191,20 +184,6 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
                                                                   std::move(connexions)});
   return std::shared_ptr<Relais>(new Relais(std::move(ecoute), std::move(contexte)));
 }
-
-namespace {
-
-// One pending connection, taken close-on-exec and non-blocking at once: asio's accept would need
-// three more system calls for the same.
-asio::error_code prendre(tcp::acceptor& accepteur, tcp::endpoint& pair, int& descripteur) {
-  auto longueur = static_cast<socklen_t>(pair.capacity());
-  descripteur = ::accept4(accepteur.native_handle(), pair.data(), &longueur, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (descripteur < 0) return asio::error_code(errno, asio::error::get_system_category());
-  pair.resize(longueur);
-  return {};
-}
-
-}  // namespace
 
 namespace {
 
@@ -229,7 +208,7 @@ asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<C
   asio::steady_timer pause(ici);
   while (!e.fermee) {
     tcp::endpoint pair;
-    int descripteur = -1;
+    PriseNative descripteur{};
     const asio::error_code erreur = prendre(e.accepteur, pair, descripteur);
     if (erreur == asio::error::would_block || erreur == asio::error::try_again) {
       auto [attente] = co_await e.accepteur.async_wait(tcp::acceptor::wait_read, sans_exception);
@@ -247,7 +226,7 @@ asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<C
       continue;
     }
     if (!est_boucle_locale(pair.address())) {
-      ::close(descripteur);
+      fermer_prise(descripteur);
       continue;
     }
     // A connection's steps follow one another (one coroutine) on its loop's executor; only its
@@ -257,7 +236,7 @@ asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<C
     asio::error_code prise;
     socket.assign(pair.protocol(), descripteur, prise);
     if (prise) {
-      ::close(descripteur);
+      fermer_prise(descripteur);
       continue;
     }
     boucle->en_cours.fetch_add(1, std::memory_order_relaxed);

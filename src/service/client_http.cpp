@@ -1,28 +1,24 @@
 #include "service/client_http.hpp"
 
 #include <curl/curl.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 #include "plateforme/descripteurs.hpp"
 #include "texte/casse.hpp"
 #include "texte/nombres.hpp"
+#include "service/confiance_tls.hpp"
 
 namespace vxg {
 namespace {
 
 // libcurl does not mark its sockets close-on-exec; a game started meanwhile would keep them.
 int proteger_socket(void*, curl_socket_t socket, curlsocktype) {
-  (void)fermer_a_l_exec(static_cast<int>(socket));
+  (void)fermer_a_l_exec(static_cast<std::intptr_t>(socket));
   return CURL_SOCKOPT_OK;
 }
 
@@ -60,10 +56,8 @@ std::optional<std::uint64_t> ReponseHttp::taille() const {
 struct ClientHttp::Etat {
   CURLSH* partage = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> verrous;
-  // With a deployment certificate: the system's CAs plus that one, loaded once and shared by
-  // every TLS connection (OpenSSL back end), or as a PEM blob parsed per connection otherwise.
-  X509_STORE* magasin = nullptr;
-  std::string ca;
+  // With a deployment certificate: whom TLS connections trust.
+  std::unique_ptr<ConfianceTls> confiance;
   std::mutex mutex_poignees;
   std::vector<CURL*> libres;
   std::chrono::seconds blocage = delai_blocage_defaut;
@@ -71,13 +65,6 @@ struct ClientHttp::Etat {
   ~Etat() {
     for (CURL* h : libres) curl_easy_cleanup(h);
     if (partage) curl_share_cleanup(partage);
-    if (magasin) X509_STORE_free(magasin);
-  }
-
-  static CURLcode installer_magasin(CURL*, void* ssl_ctx, void* p) {
-    auto* ctx = static_cast<SSL_CTX*>(ssl_ctx);
-    SSL_CTX_set1_cert_store(ctx, static_cast<Etat*>(p)->magasin);
-    return CURLE_OK;
   }
 
   static void verrouiller(CURL*, curl_lock_data d, curl_lock_access, void* p) {
@@ -252,16 +239,7 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // A redirect never leaves TLS: a posted session token must not travel in the clear.
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  if (etat.magasin) {
-    // curl would parse the system bundle for nothing: the store replaces it.
-    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &ClientHttp::Etat::installer_magasin);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &etat);
-  } else if (!etat.ca.empty()) {
-    curl_blob blob{etat.ca.data(), etat.ca.size(), CURL_BLOB_NOCOPY};
-    curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
-  }
+  if (etat.confiance) etat.confiance->appliquer(h);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, recevoir_entete);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recevoir_corps);
@@ -338,51 +316,6 @@ std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
   }
 }
 
-namespace {
-
-struct EmplacementsCa {
-  std::string fichier;
-  std::string dossier;
-};
-
-// Where libcurl was built to find the system's CAs.
-EmplacementsCa emplacements_systeme() {
-  EmplacementsCa e;
-  CURL* h = curl_easy_init();
-  if (!h) return e;
-  char* v = nullptr;
-  if (curl_easy_getinfo(h, CURLINFO_CAINFO, &v) == CURLE_OK && v) e.fichier = v;
-  v = nullptr;
-  if (curl_easy_getinfo(h, CURLINFO_CAPATH, &v) == CURLE_OK && v) e.dossier = v;
-  curl_easy_cleanup(h);
-  return e;
-}
-
-bool curl_sur_openssl() {
-  const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
-  return v && v->ssl_version && std::string_view(v->ssl_version).starts_with("OpenSSL/");
-}
-
-// The certificates of a PEM text added to a store; how many were added.
-int ajouter_pem(X509_STORE* magasin, const std::string& pem) {
-  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  if (!bio) return 0;
-  int n = 0;
-  while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-    if (X509_STORE_add_cert(magasin, cert) == 1) ++n;
-    X509_free(cert);
-  }
-  BIO_free(bio);
-  return n;
-}
-
-std::string texte_fichier(const std::string& chemin) {
-  std::ifstream f(chemin, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config, std::chrono::seconds blocage) {
   try {
     std::call_once(init_curl, [] { curl_pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
@@ -402,19 +335,9 @@ std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const 
     if (!config.certificat_ca.empty()) {
       if (config.certificat_ca.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
         return std::unexpected(std::string("certificat_ca illisible"));
-      const EmplacementsCa systeme = emplacements_systeme();
-      if (curl_sur_openssl()) {
-        etat->magasin = X509_STORE_new();
-        if (!etat->magasin) return std::unexpected(std::string("magasin de certificats impossible"));
-        (void)X509_STORE_load_locations(etat->magasin, systeme.fichier.empty() ? nullptr : systeme.fichier.c_str(),
-                                        systeme.dossier.empty() ? nullptr : systeme.dossier.c_str());
-        if (ajouter_pem(etat->magasin, config.certificat_ca) == 0)
-          return std::unexpected(std::string("certificat_ca illisible"));
-      } else {
-        etat->ca = systeme.fichier.empty() ? std::string() : texte_fichier(systeme.fichier);
-        if (!etat->ca.empty() && etat->ca.back() != '\n') etat->ca += '\n';
-        etat->ca += config.certificat_ca;
-      }
+      auto confiance = confiance_avec_ca(config.certificat_ca);
+      if (!confiance) return std::unexpected(confiance.error());
+      etat->confiance = std::move(*confiance);
     }
     return std::make_shared<ClientHttp>(std::move(etat));
   } catch (const std::exception& e) {

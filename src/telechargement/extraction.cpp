@@ -1,8 +1,6 @@
 #include "telechargement/extraction.hpp"
 
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "telechargement/dossier_de_travail.hpp"
+#include "plateforme/fichiers.hpp"
 #include "telechargement/noms_zip.hpp"
 
 namespace fs = std::filesystem;
@@ -45,22 +43,79 @@ std::unexpected<std::string> impossible(const std::string& raison) {
   return std::unexpected(std::string(prefixe_extraction_impossible) + raison);
 }
 
+// The zip reader reads the archive through these, so that the file is opened by the program's own
+// means (a wide path on Windows, not inherited by programs started meanwhile).
+struct Source {
+  std::FILE* fichier;
+  std::vector<char> tampon = std::vector<char>(taille_bloc_lecture);
+};
+
+la_ssize_t lire(archive* a, void* donnees, const void** bloc) {
+  auto* s = static_cast<Source*>(donnees);
+  const std::size_t n = std::fread(s->tampon.data(), 1, s->tampon.size(), s->fichier);
+  if (n == 0 && std::ferror(s->fichier)) {
+    archive_set_error(a, errno, "lecture de l'archive impossible");
+    return ARCHIVE_FATAL;
+  }
+  *bloc = s->tampon.data();
+  return static_cast<la_ssize_t>(n);
+}
+
+la_int64_t chercher(archive*, void* donnees, la_int64_t decalage, int origine) {
+  auto* s = static_cast<Source*>(donnees);
+  if (!aller_a(s->fichier, decalage, origine)) return ARCHIVE_FATAL;
+  const auto p = position_fichier(s->fichier);
+  return p ? static_cast<la_int64_t>(*p) : ARCHIVE_FATAL;
+}
+
+la_int64_t sauter(archive*, void* donnees, la_int64_t n) {
+  auto* s = static_cast<Source*>(donnees);
+  return aller_a(s->fichier, n, SEEK_CUR) ? n : 0;
+}
+
+// The entry's name in the system's own path encoding: bytes here, UTF-16 on Windows. The type of a
+// native path picks the overload.
+[[maybe_unused]] const char* nom_natif(archive_entry* e, char) { return archive_entry_pathname(e); }
+[[maybe_unused]] const wchar_t* nom_natif(archive_entry* e, wchar_t) { return archive_entry_pathname_w(e); }
+[[maybe_unused]] void poser_chemin(archive_entry* e, const std::string& chemin) {
+  archive_entry_set_pathname(e, chemin.c_str());
+}
+[[maybe_unused]] void poser_chemin(archive_entry* e, const std::wstring& chemin) {
+  archive_entry_copy_pathname_w(e, chemin.c_str());
+}
+
 bool dedans(const fs::path& chemin, const fs::path& dossier) {
   auto relatif = chemin.lexically_normal().lexically_relative(dossier);
   return !relatif.empty() && *relatif.begin() != "..";
 }
 
+// Whether a step of `nom` below `base`, the last one included, is a symbolic link on disk. The
+// disk, not the names of the links written so far, has the last word: it folds letter case where
+// the file system does.
+bool passe_par_un_lien(const fs::path& base, const fs::path& nom) {
+  fs::path chemin = base;
+  for (const auto& pas : nom) {
+    if (pas.empty() || pas == ".") continue;
+    chemin /= pas;
+    std::error_code ec;
+    const auto etat = fs::symlink_status(chemin, ec);
+    if (ec || etat.type() == fs::file_type::not_found) return false;
+    if (etat.type() == fs::file_type::symlink) return true;
+  }
+  return false;
+}
+
 // A symbolic link may point anywhere inside the folder, never outside: the game's executable is
 // searched through links, and what lies outside is none of the game's business.
-std::expected<void, std::string> liens_internes(const std::vector<std::string>& liens) {
+std::expected<void, std::string> liens_internes(const fs::path& dossier, const std::vector<fs::path>& liens) {
   std::error_code ec;
-  const fs::path base = fs::canonical(".", ec);
+  const fs::path base = fs::canonical(dossier, ec);
   if (ec) return impossible(ec.message());
-  for (const auto& nom : liens) {
-    fs::path lien(nom);
-    auto cible = fs::read_symlink(lien, ec);
+  for (const auto& lien : liens) {
+    const std::string nom = texte_chemin(lien);
+    auto cible = fs::read_symlink(base / lien, ec);
     if (ec) return impossible(ec.message());
-    if (cible.is_absolute()) return impossible("lien symbolique hors du dossier : " + nom);
+    if (cible.is_absolute() || cible.has_root_path()) return impossible("lien symbolique hors du dossier : " + nom);
     auto resolu = fs::weakly_canonical(base / lien.parent_path() / cible, ec);
     if (ec || !dedans(resolu, base)) return impossible("lien symbolique hors du dossier : " + nom);
     // A link to a folder that holds it would make every walk of the game folder endless.
@@ -70,28 +125,42 @@ std::expected<void, std::string> liens_internes(const std::vector<std::string>& 
   return {};
 }
 
-// Steps of the unpacking proper, run with the working folder set to D.nouveau so that the entries'
-// own relative names are what the secure flags judge.
-std::expected<void, std::string> deballer(int fd) {
+// Unpacks into `dossier` (absolute), each entry written at its own absolute path below it.
+std::expected<void, std::string> deballer(std::FILE* fichier, const fs::path& dossier) {
   std::unique_ptr<archive, LibereLecture> lecture(archive_read_new());
   std::unique_ptr<archive, LibereEcriture> ecriture(archive_write_disk_new());
   if (!lecture || !ecriture) return impossible(std::string(std::strerror(ENOMEM)));
   archive_read_support_format_zip_seekable(lecture.get());
   archive_write_disk_set_options(ecriture.get(), drapeaux_extraction);
 
+  Source source{fichier};
+  archive_read_set_read_callback(lecture.get(), lire);
+  archive_read_set_seek_callback(lecture.get(), chercher);
+  archive_read_set_skip_callback(lecture.get(), sauter);
+  archive_read_set_callback_data(lecture.get(), &source);
   archive_entry* entree = nullptr;
-  if (archive_read_open_fd(lecture.get(), fd, taille_bloc_lecture) != ARCHIVE_OK)
-    return std::unexpected(std::string(texte_archive_corrompue));
+  if (archive_read_open1(lecture.get()) != ARCHIVE_OK) return std::unexpected(std::string(texte_archive_corrompue));
   int r = archive_read_next_header(lecture.get(), &entree);
   if (r < ARCHIVE_WARN) return std::unexpected(std::string(texte_archive_corrompue));
-  if (auto noms = telechargement::verifier_noms_zip(fd); !noms) return impossible(noms.error());
+  if (auto noms = telechargement::verifier_noms_zip(fichier); !noms) return impossible(noms.error());
 
-  std::vector<std::string> liens;
+  std::vector<fs::path> liens;
   while (r != ARCHIVE_EOF) {
+    const auto* brut = nom_natif(entree, fs::path::value_type{});
+    if (brut == nullptr) return impossible("nom d'entrée illisible");
+    const fs::path nom(brut);
+    if (auto n = telechargement::verifier_nom_entree(nom.native()); !n) return impossible(n.error());
     // Files, folders and links only: a game never ships device nodes or pipes.
     const auto type = archive_entry_filetype(entree);
     if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
-      return impossible(std::string("type d'entrée refusé : ") + archive_entry_pathname(entree));
+      return impossible("type d'entrée refusé : " + texte_chemin(nom));
+    // Where links cannot be told apart, one could not be checked nor safely removed.
+    if (type == AE_IFLNK && !liens_symboliques_reconnus())
+      return impossible("lien symbolique refusé sur ce système : " + texte_chemin(nom));
+    // Only a link of this archive can lie below the fresh folder.
+    if (!liens.empty() && passe_par_un_lien(dossier, nom))
+      return impossible("écriture à travers un lien symbolique : " + texte_chemin(nom));
+    poser_chemin(entree, (dossier / nom).native());
     if (archive_write_header(ecriture.get(), entree) < ARCHIVE_WARN) return impossible(ecriture.get());
     const void* bloc = nullptr;
     std::size_t taille = 0;
@@ -103,12 +172,12 @@ std::expected<void, std::string> deballer(int fd) {
         return ecriture_impossible(ecriture.get());
     if (r != ARCHIVE_EOF) return impossible(lecture.get());
     if (archive_write_finish_entry(ecriture.get()) < ARCHIVE_WARN) return impossible(ecriture.get());
-    if (type == AE_IFLNK) liens.emplace_back(archive_entry_pathname(entree));
+    if (type == AE_IFLNK) liens.push_back(nom);
     r = archive_read_next_header(lecture.get(), &entree);
     if (r < ARCHIVE_WARN) return impossible(lecture.get());
   }
   if (archive_write_close(ecriture.get()) < ARCHIVE_WARN) return impossible(ecriture.get());
-  return liens_internes(liens);
+  return liens_internes(dossier, liens);
 }
 
 void supprimer(const fs::path& dossier) {
@@ -119,55 +188,60 @@ void supprimer(const fs::path& dossier) {
 }  // namespace
 
 fs::path dossier_voisin(const fs::path& dossier, std::string_view suffixe) {
-  auto texte = dossier.native();
-  while (texte.size() > 1 && texte.back() == '/') texte.pop_back();
-  return fs::path(texte + std::string(suffixe));
+  fs::path voisin = dossier;
+  while (!voisin.has_filename() && voisin.has_relative_path()) voisin = voisin.parent_path();
+  voisin += suffixe;
+  return voisin;
 }
 
 std::expected<void, std::string> extraire_archive(const fs::path& archive, const fs::path& destination) {
-  const fs::path nouveau = dossier_voisin(destination, ".nouveau");
-  const fs::path ancien = dossier_voisin(destination, ".ancien");
   std::error_code ec;
+  // Absolute from here on: nothing below depends on the working folder.
+  const fs::path d = fs::absolute(destination, ec);
+  if (ec) return std::unexpected(ec.message());
+  const fs::path nouveau = dossier_voisin(d, ".nouveau");
+  const fs::path ancien = dossier_voisin(d, ".ancien");
 
   supprimer(nouveau);
   fs::create_directories(nouveau, ec);
   if (ec) return std::unexpected(ec.message());
 
-  int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int e = errno;
+  auto fichier = ouvrir_fichier(archive, "rb");
+  if (!fichier) {
     supprimer(nouveau);
-    return std::unexpected(std::string(std::strerror(e)));
+    return std::unexpected(fichier.error());
   }
+  // The reader asks for large blocks itself: a second buffer would only copy them.
+  std::setvbuf(fichier->get(), nullptr, _IONBF, 0);
   std::expected<void, std::string> deballe;
   try {
-    deballe = telechargement::dans_dossier(nouveau, [fd] { return deballer(fd); });
+    deballe = deballer(fichier->get(), nouveau);
   } catch (...) {
-    close(fd);
+    fichier->reset();
     supprimer(nouveau);
     throw;
   }
-  close(fd);
+  fichier->reset();
   if (!deballe) {
     supprimer(nouveau);
     return deballe;
   }
 
-  if (fs::exists(destination, ec)) {
+  if (fs::exists(d, ec)) {
     supprimer(ancien);
-    fs::rename(destination, ancien, ec);
+    fs::rename(d, ancien, ec);
     if (ec) {
       supprimer(nouveau);
       return std::unexpected(std::string(texte_mise_a_jour_impossible));
     }
   }
-  fs::rename(nouveau, destination, ec);
+  fs::rename(nouveau, d, ec);
   if (!ec) {
     supprimer(ancien);
     return {};
   }
   std::error_code ignore;
-  if (fs::exists(ancien, ignore)) fs::rename(ancien, destination, ignore);
+  if (fs::exists(ancien, ignore)) fs::rename(ancien, d, ignore);
   supprimer(nouveau);
   return std::unexpected(std::string(prefixe_installation_impossible) + ec.message());
 }

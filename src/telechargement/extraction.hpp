@@ -9,11 +9,12 @@
 
 namespace vxg {
 
-// Refuses entries that climb with "..", absolute paths and writes through a symbolic link. No owner
-// and no exact permissions: the umask applies and setuid, setgid and sticky bits are dropped, while
-// the executable bits stay.
-inline constexpr int drapeaux_extraction =
-    ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS | ARCHIVE_EXTRACT_SECURE_SYMLINKS;
+// Refuses entries that climb with "..". Entries are written at absolute paths below D.nouveau, whose
+// names are checked beforehand (relative, no "..", no write through a link of the archive): the
+// writer's own checks for absolute paths and links would judge the whole path, and the user's data
+// folder may well lie behind a link. No owner and no exact permissions: the umask applies and
+// setuid, setgid and sticky bits are dropped, while the executable bits stay.
+inline constexpr int drapeaux_extraction = ARCHIVE_EXTRACT_SECURE_NODOTDOT;
 
 inline constexpr const char* texte_archive_corrompue = "Archive corrompue, réessaie";
 inline constexpr const char* prefixe_extraction_impossible = "Extraction impossible : ";

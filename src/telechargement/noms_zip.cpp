@@ -1,12 +1,13 @@
 #include "telechargement/noms_zip.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <vector>
+
+#include "plateforme/fichiers.hpp"
 
 namespace vxg::telechargement {
 namespace {
@@ -25,31 +26,24 @@ std::uint64_t lit(const unsigned char* p, int octets) {
   return v;
 }
 
-bool lire_a(int fd, std::uint64_t position, void* tampon, std::size_t n) {
-  auto* p = static_cast<char*>(tampon);
-  while (n > 0) {
-    ssize_t lu = pread(fd, p, n, static_cast<off_t>(position));
-    if (lu <= 0) return false;
-    p += lu;
-    n -= static_cast<std::size_t>(lu);
-    position += static_cast<std::uint64_t>(lu);
-  }
-  return true;
+bool lire_a(std::FILE* f, std::uint64_t position, void* tampon, std::size_t n) {
+  if (position > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) || !aller_a(f, static_cast<std::int64_t>(position), SEEK_SET))
+    return false;
+  return std::fread(tampon, 1, n, f) == n;
 }
 
 std::unexpected<std::string> illisible() { return std::unexpected(std::string("répertoire central illisible")); }
 
-}  // namespace
-
-std::expected<void, std::string> verifier_noms_zip(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(taille_fin)) return illisible();
-  auto taille = static_cast<std::uint64_t>(st.st_size);
+std::expected<void, std::string> verifier(std::FILE* archive) {
+  if (!aller_a(archive, 0, SEEK_END)) return illisible();
+  const std::optional<std::uint64_t> fin_fichier = position_fichier(archive);
+  if (!fin_fichier || *fin_fichier < taille_fin) return illisible();
+  const std::uint64_t taille = *fin_fichier;
 
   // End record: the last signature in the tail that a comment can follow.
   std::size_t queue = static_cast<std::size_t>(std::min<std::uint64_t>(taille, taille_fin + commentaire_max));
   std::vector<unsigned char> fin(queue);
-  if (!lire_a(fd, taille - queue, fin.data(), queue)) return illisible();
+  if (!lire_a(archive, taille - queue, fin.data(), queue)) return illisible();
   std::size_t i = queue - taille_fin + 1;
   bool trouve = false;
   while (i-- > 0)
@@ -66,10 +60,10 @@ std::expected<void, std::string> verifier_noms_zip(int fd) {
 
   if (nombre == 0xFFFF || taille_central == 0xFFFFFFFF || lit(&fin[i + 16], 4) == 0xFFFFFFFF) {
     unsigned char loc[20];
-    if (position_fin < 20 || !lire_a(fd, position_fin - 20, loc, sizeof loc) || lit(loc, 4) != sig_localisateur64)
+    if (position_fin < 20 || !lire_a(archive, position_fin - 20, loc, sizeof loc) || lit(loc, 4) != sig_localisateur64)
       return illisible();
     unsigned char fin64[56];
-    if (!lire_a(fd, lit(loc + 8, 8), fin64, sizeof fin64) || lit(fin64, 4) != sig_fin64) return illisible();
+    if (!lire_a(archive, lit(loc + 8, 8), fin64, sizeof fin64) || lit(fin64, 4) != sig_fin64) return illisible();
     nombre = lit(fin64 + 32, 8);
     debut = lit(fin64 + 48, 8);
   }
@@ -77,15 +71,47 @@ std::expected<void, std::string> verifier_noms_zip(int fd) {
   std::vector<unsigned char> nom;
   for (std::uint64_t n = 0; n < nombre; ++n) {
     unsigned char entete[taille_entete_central];
-    if (!lire_a(fd, debut, entete, sizeof entete) || lit(entete, 4) != sig_central) return illisible();
+    if (!lire_a(archive, debut, entete, sizeof entete) || lit(entete, 4) != sig_central) return illisible();
     auto longueur_nom = static_cast<std::size_t>(lit(entete + 28, 2));
     nom.resize(longueur_nom);
-    if (!lire_a(fd, debut + taille_entete_central, nom.data(), longueur_nom)) return illisible();
+    if (!lire_a(archive, debut + taille_entete_central, nom.data(), longueur_nom)) return illisible();
     if (longueur_nom > 0 && std::memchr(nom.data(), '\0', longueur_nom) != nullptr)
       return std::unexpected(std::string("nom d'entrée contenant un caractère NUL"));
     debut += taille_entete_central + longueur_nom + lit(entete + 30, 2) + lit(entete + 32, 2);
   }
   return {};
 }
+
+template <class Car>
+std::expected<void, std::string> verifier_nom(std::basic_string_view<Car> nom) {
+  if (nom.empty()) return std::unexpected(std::string("nom d'entrée vide"));
+  // The zip reader's own words for the refusals it shares with this check.
+  if (nom.front() == Car('/')) return std::unexpected(std::string("Path is absolute"));
+  std::size_t debut = 0;
+  while (debut <= nom.size()) {
+    std::size_t fin = nom.find(Car('/'), debut);
+    if (fin == nom.npos) fin = nom.size();
+    const auto pas = nom.substr(debut, fin - debut);
+    if (pas.size() == 2 && pas[0] == Car('.') && pas[1] == Car('.'))
+      return std::unexpected(std::string("Path contains '..'"));
+    debut = fin + 1;
+  }
+  if (nom.find(Car('\\')) != nom.npos) return std::unexpected(std::string("nom d'entrée contenant une barre oblique inverse"));
+  if (nom.find(Car(':')) != nom.npos) return std::unexpected(std::string("nom d'entrée contenant deux-points"));
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> verifier_noms_zip(std::FILE* archive) {
+  const std::optional<std::uint64_t> ici = position_fichier(archive);
+  if (!ici) return illisible();
+  auto resultat = verifier(archive);
+  if (!aller_a(archive, static_cast<std::int64_t>(*ici), SEEK_SET)) return illisible();
+  return resultat;
+}
+
+std::expected<void, std::string> verifier_nom_entree(std::string_view nom) { return verifier_nom(nom); }
+std::expected<void, std::string> verifier_nom_entree(std::wstring_view nom) { return verifier_nom(nom); }
 
 }  // namespace vxg::telechargement

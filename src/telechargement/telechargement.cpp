@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "plateforme/fichiers.hpp"
 #include "telechargement/extraction.hpp"
 #include "telechargement/minisign.hpp"
 #include "telechargement/nom_servi.hpp"
@@ -62,10 +63,6 @@ std::expected<SignatureMinisign, std::string> obtenir_signature(ClientHttp& clie
   if (!signature) return std::unexpected(std::string(texte_signature_invalide));
   return signature;
 }
-
-struct FermeFichier {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // One GET streamed into the temporary file through the digest, then the size and signature checks.
 class Reception {
@@ -122,8 +119,9 @@ private:
     std::error_code ec;
     fs::create_directories(temporaire_.parent_path(), ec);
     if (ec) return refuser(ec.message());
-    fichier_.reset(std::fopen(temporaire_.c_str(), "wbe"));  // "e": close-on-exec
-    if (!fichier_) return refuser("Écriture impossible : " + systeme(errno));
+    auto ouvert = ouvrir_fichier(temporaire_, "wb");
+    if (!ouvert) return refuser("Écriture impossible : " + ouvert.error());
+    fichier_ = std::move(*ouvert);
     cree_ = true;
     std::setvbuf(fichier_.get(), nullptr, _IOFBF, tampon_ecriture);
     if (auto entete = verification_.verifier_entete(); !entete) return refuser(entete.error());
@@ -152,7 +150,7 @@ private:
   fs::path temporaire_;
   VerificationMinisign verification_;
   const RapportProgres& progres_;
-  std::unique_ptr<std::FILE, FermeFichier> fichier_;
+  Fichier fichier_;
   bool cree_ = false;
   bool entetes_vus_ = false;
   std::optional<std::string> echec_;

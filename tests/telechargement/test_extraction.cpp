@@ -10,6 +10,7 @@
 
 #include "outils_essai.hpp"
 #include "telechargement/extraction.hpp"
+#include "telechargement/noms_zip.hpp"
 #include "zip_ecrit.hpp"
 
 namespace fs = std::filesystem;
@@ -247,6 +248,95 @@ TEST_F(Extraction, DisquePleinPendantLExtraction) {
   });
   if (texte == texte_sans_petit_disque) GTEST_SKIP() << "mounting a small tmpfs needs root";
   EXPECT_EQ(texte, std::string(prefixe_extraction_impossible) + "Write failed : " + std::strerror(ENOSPC));
+}
+
+// The user's data folder may lie behind a link (a home moved to another disk): only the links the
+// archive brings count, and the archive's own links inside the folder still work.
+TEST_F(Extraction, DossierDeDonneesDerriereUnLien) {
+  fs::create_directories(tmp_ / "disque" / "jeux");
+  fs::create_symlink(tmp_ / "disque", tmp_ / "donnees");
+  const fs::path d = tmp_ / "donnees" / "jeux" / "vexora-kestrad";
+  auto r = extraire_archive(archive({dossier("Jeu/"), fichier("Jeu/jeu.exe", "exe", 0100755),
+                                     lien("Jeu/lien", "jeu.exe"), fichier("Jeu/Data/niveau.dat", "n")}),
+                            d);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(lire(tmp_ / "disque" / "jeux" / "vexora-kestrad" / "Jeu" / "Data" / "niveau.dat"), "n");
+  EXPECT_EQ(lire(d / "Jeu" / "lien"), "exe");
+  EXPECT_TRUE(fs::is_symlink(d / "Jeu" / "lien"));
+  EXPECT_FALSE(fs::exists(dossier_voisin(d, ".nouveau")));
+
+  r = extraire_archive(archive({fichier("v2.txt", "2")}), d);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(contenu(d), "v2.txt\n");
+  EXPECT_FALSE(fs::exists(dossier_voisin(d, ".ancien")));
+}
+
+// The same refusals behind a linked data folder, for names that only Windows reads as paths and for
+// writes that would go through a link the archive made (over it, or below it under another spelling).
+TEST_F(Extraction, NomsEtLiensHostilesDerriereUnLien) {
+  fs::create_directories(tmp_ / "disque" / "jeux");
+  fs::create_symlink(tmp_ / "disque", tmp_ / "donnees");
+  const fs::path d = tmp_ / "donnees" / "jeux" / "vexora-kestrad";
+  const auto dehors = tmp_ / "dehors";
+  fs::create_directories(dehors);
+  const auto cible = tmp_ / "cible.txt";
+  ecrire(cible, "intact");
+  struct Cas {
+    const char* nom;
+    std::vector<EntreeZip> entrees;
+  };
+  const Cas cas[] = {
+      {"barre oblique inverse", {fichier("a\\..\\..\\..\\evade.txt", "x")}},
+      {"lettre de lecteur", {fichier("C:evade.txt", "x")}},
+      {"flux nommé", {fichier("jeu.exe:flux", "x")}},
+      {"fichier sur un lien", {lien("l", cible.string()), fichier("l", "x")}},
+      {"dossier sur un lien", {lien("a", dehors.string()), dossier("a/"), fichier("a/evade.txt", "x")}},
+      {"lien vers un lien", {dossier("x/"), lien("x/l", dehors.string()), lien("y", "x/l"), fichier("y/evade.txt", "x")}},
+      {"lien interne puis sortie", {dossier("x/"), lien("y", "x"), fichier("y/../../evade.txt", "x")}},
+  };
+  for (const auto& c : cas) {
+    fs::create_directories(d);
+    ecrire(d / "ancien.txt", "ancien");
+    auto r = extraire_archive(archive(c.entrees), d);
+    ASSERT_FALSE(r.has_value()) << c.nom;
+    EXPECT_TRUE(r.error().starts_with(prefixe_extraction_impossible)) << c.nom << ": " << r.error();
+    EXPECT_EQ(contenu(d), "ancien.txt\n") << c.nom;
+    EXPECT_FALSE(fs::exists(dossier_voisin(d, ".nouveau"))) << c.nom;
+    EXPECT_EQ(contenu(dehors), "") << c.nom;
+    EXPECT_EQ(lire(cible), "intact") << c.nom;
+    EXPECT_FALSE(fs::exists(tmp_ / "disque" / "evade.txt")) << c.nom;
+    EXPECT_FALSE(fs::exists(tmp_ / "evade.txt")) << c.nom;
+  }
+}
+
+TEST(NomEntree, RelatifEtSansDetour) {
+  struct Cas {
+    std::string nom;
+    bool accepte;
+  };
+  const Cas cas[] = {
+      {"jeu.exe", true},
+      {"Jeu/Data/niveau.dat", true},
+      {"Jeu/", true},
+      {"./Jeu/a", true},
+      {"a..b/...", true},
+      {".cache/x", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../a", false},
+      {"a/../b", false},
+      {"a/..", false},
+      {"..", false},
+      {"a\\b", false},
+      {"\\a", false},
+      {"C:a", false},
+      {"a:b", false},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(telechargement::verifier_nom_entree(std::string_view(c.nom)).has_value(), c.accepte) << c.nom;
+    const std::wstring large(c.nom.begin(), c.nom.end());
+    EXPECT_EQ(telechargement::verifier_nom_entree(std::wstring_view(large)).has_value(), c.accepte) << c.nom;
+  }
 }
 
 TEST(DossierVoisin, SuffixeSurLeNomDuDossier) {

@@ -1,67 +1,13 @@
 #include "shell/commun/mise_a_jour.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "service/client_http.hpp"
 #include "shell/commun/installation_paquet.hpp"
+#include "shell/commun/fichier_temporaire.hpp"
 #include "shell/commun/remplacement.hpp"
 #include "telechargement/minisign.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;
-namespace {
-
-// A file created beside the program (the final rename must not cross file systems), removed unless
-// it is handed over.
-class FichierTemporaire {
-public:
-  static std::expected<FichierTemporaire, std::string> creer(const fs::path& executable) {
-    std::string modele = (executable.parent_path() / ("." + executable.filename().string() + ".maj-XXXXXX")).string();
-    int fd = ::mkostemp(modele.data(), O_CLOEXEC);
-    if (fd < 0) return std::unexpected("mise à jour : " + std::string(std::strerror(errno)) + " (" + modele + ")");
-    return FichierTemporaire(fd, modele);
-  }
-  FichierTemporaire(FichierTemporaire&& autre) noexcept : fd_(autre.fd_), chemin_(std::move(autre.chemin_)) {
-    autre.fd_ = -1;
-    autre.chemin_.clear();
-  }
-  ~FichierTemporaire() {
-    fermer();
-    if (!chemin_.empty()) ::unlink(chemin_.c_str());
-  }
-  bool ecrire(std::string_view morceau) {
-    while (!morceau.empty()) {
-      ssize_t n = ::write(fd_, morceau.data(), morceau.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      morceau.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-  bool fermer() {
-    if (fd_ < 0) return true;
-    int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-  }
-  // The caller now owns the file (remplacer_executable removes it on failure).
-  fs::path remettre() {
-    fs::path p = chemin_;
-    chemin_.clear();
-    return p;
-  }
-
-private:
-  FichierTemporaire(int fd, std::string chemin) : fd_(fd), chemin_(std::move(chemin)) {}
-  int fd_;
-  fs::path chemin_;
-};
-
-}  // namespace
 
 std::expected<std::optional<MiseAJourOfferte>, std::string> chercher_mise_a_jour(ClientHttp& client,
                                                                                 const Config& config) {
@@ -103,8 +49,8 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
         return true;
       },
       [&](std::string_view morceau) {
-        if (!fichier->ecrire(morceau)) {
-          erreur = "mise à jour : écriture impossible : " + std::string(std::strerror(errno));
+        if (auto ecrit = fichier->ecrire(morceau); !ecrit) {
+          erreur = "mise à jour : écriture impossible : " + ecrit.error();
           return false;
         }
         verification.ajouter(morceau);
@@ -117,7 +63,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
   if (!fin && corps_commence) return std::unexpected("Téléchargement interrompu, réessaie : " + fin.error());
   if (!fin) return std::unexpected("mise à jour : " + fin.error());
   if (total && recu != *total) return std::unexpected(std::string("mise à jour : téléchargement incomplet"));
-  if (!fichier->fermer()) return std::unexpected("mise à jour : écriture impossible : " + std::string(std::strerror(errno)));
+  if (auto ferme = fichier->fermer(); !ferme) return std::unexpected("mise à jour : écriture impossible : " + ferme.error());
   if (auto verdict = verification.terminer(); !verdict) return verdict;
   return remplacer_executable(executable, fichier->remettre());
 }

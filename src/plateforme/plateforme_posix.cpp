@@ -1,28 +1,20 @@
-#include <cerrno>
-#include <cstdint>
-#include <limits>
-#include <optional>
-#include <vector>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
-#include <system_error>
-
-#include "plateforme/plateforme.hpp"
-#include "texte/utf8.hpp"
-
-#ifdef _WIN32
-#include <shlobj.h>
-#include <shellapi.h>
-#include <windows.h>
-#else
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "plateforme/plateforme.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg {
 namespace {
@@ -34,7 +26,6 @@ std::optional<std::string> variable(const char* nom) {
   return std::string(v);
 }
 
-#ifndef _WIN32
 // What the started program gets besides its arguments: standard input, output and error only,
 // whatever descriptors this process or its libraries forgot to mark, and the usual descriptor
 // limit (programs that walk every possible descriptor slow down with the raised one). Runs between
@@ -98,94 +89,41 @@ std::expected<void, std::string> lancer_detache(const std::vector<std::string>& 
   if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return std::unexpected(std::string("fork"));
   return {};
 }
-#endif
 
 class PlateformeSysteme : public Plateforme {
 public:
   std::expected<std::filesystem::path, std::string> dossier_applications_locales() const override {
-#ifdef _WIN32
-    PWSTR chemin = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &chemin) != S_OK) {
-      CoTaskMemFree(chemin);
-      return std::unexpected(std::string("dossier LocalAppData introuvable"));
-    }
-    std::filesystem::path p(chemin);
-    CoTaskMemFree(chemin);
-    return p;
-#else
     if (auto xdg = variable("XDG_DATA_HOME"); xdg && !xdg->empty() && xdg->front() == '/')
       return std::filesystem::path(*xdg);
     if (auto home = variable("HOME"); home && !home->empty())
       return std::filesystem::path(*home) / ".local" / "share";
     return std::unexpected(std::string("dossier personnel introuvable (HOME)"));
-#endif
   }
 
   std::filesystem::path dossier_profil() const override {
-#ifdef _WIN32
-    const char* nom = "USERPROFILE";
-#else
-    const char* nom = "HOME";
-#endif
-    auto v = variable(nom);
+    auto v = variable("HOME");
     if (!v || v->empty()) return ".";
     return std::filesystem::path(*v);
   }
 
   std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) override {
-#ifdef _WIN32
-    auto r = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", adresse.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (r <= 32) return std::unexpected(std::string("ouverture impossible"));
-    return {};
-#else
     return lancer_detache({"xdg-open", adresse}, nullptr);
-#endif
   }
 
   std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) override {
-#ifdef _WIN32
-    return ouvrir_adresse(dossier.string());
-#else
     return lancer_detache({"xdg-open", dossier.string()}, nullptr);
-#endif
   }
 
   std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
                                             const std::filesystem::path& dossier) override {
-#ifdef _WIN32
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::wstring ligne = L"\"" + programme.wstring() + L"\"";
-    if (!CreateProcessW(programme.c_str(), ligne.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        dossier.c_str(), &si, &pi))
-      return std::unexpected(std::system_category().message(static_cast<int>(GetLastError())));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return {};
-#else
     // The absolute path keeps execvp from searching PATH for a relative name.
     return lancer_detache({std::filesystem::absolute(programme).string()}, &dossier);
-#endif
-  }
-};
-
-class PlateformeSansFenetre : public PlateformeSysteme {
-public:
-  std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) override {
-    std::fprintf(stderr, "ouvrir %s\n", adresse.c_str());
-    return {};
-  }
-  std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) override {
-    std::fprintf(stderr, "ouvrir %s\n", dossier.string().c_str());
-    return {};
   }
 };
 
 }  // namespace
 
 std::optional<std::uint64_t> relever_limite_descripteurs() {
-#ifndef _WIN32
   rlimit l{};
   if (::getrlimit(RLIMIT_NOFILE, &l) != 0) return std::nullopt;
   if (l.rlim_cur < l.rlim_max) {
@@ -193,23 +131,15 @@ std::optional<std::uint64_t> relever_limite_descripteurs() {
     (void)::setrlimit(RLIMIT_NOFILE, &l);
   }
   return limite_descripteurs();
-#else
-  return std::nullopt;
-#endif
 }
 
 std::optional<std::uint64_t> limite_descripteurs() {
-#ifndef _WIN32
   rlimit l{};
   if (::getrlimit(RLIMIT_NOFILE, &l) != 0) return std::nullopt;
   if (l.rlim_cur == RLIM_INFINITY) return std::numeric_limits<std::uint64_t>::max();
   return static_cast<std::uint64_t>(l.rlim_cur);
-#else
-  return std::nullopt;
-#endif
 }
 
 std::unique_ptr<Plateforme> plateforme_systeme() { return std::make_unique<PlateformeSysteme>(); }
-std::unique_ptr<Plateforme> plateforme_sans_fenetre() { return std::make_unique<PlateformeSansFenetre>(); }
 
 }  // namespace vxg

@@ -1,10 +1,11 @@
-#include "shell/commun/remplacement.hpp"
-
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "shell/commun/remplacement.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;
@@ -21,14 +22,14 @@ struct Descripteur {
 
 std::expected<void, std::string> preparer(const fs::path& executable, const fs::path& nouveau) {
   if (executable.parent_path() != nouveau.parent_path())
-    return std::unexpected(std::string("mise à jour : le nouveau programme doit être dans le dossier du programme"));
+    return std::unexpected(std::string(texte_hors_du_dossier));
   struct stat ancien{};
   if (::stat(executable.c_str(), &ancien) != 0) return std::unexpected(erreur_systeme("mise à jour : " + executable.string()));
   Descripteur f{::open(nouveau.c_str(), O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) return std::unexpected(erreur_systeme("mise à jour : " + nouveau.string()));
   char entete[4]{};
   if (::read(f.fd, entete, sizeof entete) != 4 || std::memcmp(entete, "\x7f" "ELF", 4) != 0)
-    return std::unexpected(std::string("mise à jour : le fichier reçu n'est pas un programme pour ce système"));
+    return std::unexpected(std::string(texte_pas_un_programme));
   if (::fchmod(f.fd, ancien.st_mode & 07777) != 0) return std::unexpected(erreur_systeme("mise à jour : droits"));
   if (::fsync(f.fd) != 0) return std::unexpected(erreur_systeme("mise à jour : écriture"));
   return {};

@@ -1,0 +1,39 @@
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "plateforme/fichiers.hpp"
+#include "texte/utf8.hpp"
+
+namespace vxg {
+
+std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& chemin, const char* mode) {
+  const std::string mode_cloexec = std::string(mode) + "e";
+  Fichier f(std::fopen(chemin.c_str(), mode_cloexec.c_str()));
+  if (!f) return std::unexpected(std::string(std::strerror(errno)));
+  return f;
+}
+
+bool aller_a(std::FILE* fichier, std::int64_t decalage, int origine) {
+  return ::fseeko(fichier, static_cast<off_t>(decalage), origine) == 0;
+}
+
+std::optional<std::uint64_t> position_fichier(std::FILE* fichier) {
+  const off_t p = ::ftello(fichier);
+  if (p < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(p);
+}
+
+bool liens_symboliques_reconnus() { return true; }
+
+// Paths are bytes here, and the program's texts UTF-8: nothing to convert.
+std::string texte_chemin(const std::filesystem::path& chemin) { return chemin.native(); }
+std::filesystem::path chemin_texte(std::string_view utf8) { return std::filesystem::path(std::string(utf8)); }
+
+std::optional<std::string> texte_chemin_exact(const std::filesystem::path& chemin) {
+  if (!texte::est_utf8_valide(chemin.native())) return std::nullopt;
+  return chemin.native();
+}
+
+}  // namespace vxg

@@ -1,0 +1,48 @@
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "plateforme/fichiers.hpp"
+#include "plateforme/utf16.hpp"
+
+namespace vxg {
+
+std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& chemin, const char* mode) {
+  // "N": the handle is not inheritable.
+  const std::wstring mode_prive = en_utf16(mode) + L"N";
+  Fichier f(::_wfopen(chemin.c_str(), mode_prive.c_str()));
+  if (!f) return std::unexpected(std::string(std::strerror(errno)));
+  return f;
+}
+
+bool aller_a(std::FILE* fichier, std::int64_t decalage, int origine) {
+  return ::_fseeki64(fichier, decalage, origine) == 0;
+}
+
+std::optional<std::uint64_t> position_fichier(std::FILE* fichier) {
+  const __int64 p = ::_ftelli64(fichier);
+  if (p < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(p);
+}
+
+bool liens_symboliques_reconnus() { return false; }
+
+std::string texte_chemin(const std::filesystem::path& chemin) { return en_utf8(chemin.native()); }
+std::filesystem::path chemin_texte(std::string_view utf8) { return std::filesystem::path(en_utf16(utf8)); }
+
+std::optional<std::string> texte_chemin_exact(const std::filesystem::path& chemin) {
+  const std::wstring& large = chemin.native();
+  if (large.empty()) return std::string();
+  if (large.size() > INT_MAX) return std::nullopt;
+  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, large.data(), static_cast<int>(large.size()), nullptr,
+                                    0, nullptr, nullptr);
+  if (n <= 0) return std::nullopt;
+  std::string r(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, large.data(), static_cast<int>(large.size()), r.data(), n, nullptr,
+                      nullptr);
+  return r;
+}
+
+}  // namespace vxg

@@ -1,0 +1,118 @@
+#include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <optional>
+#include <vector>
+
+#include "plateforme/fichiers.hpp"
+#include "plateforme/plateforme.hpp"
+#include "plateforme/utf16.hpp"
+
+namespace vxg {
+namespace {
+
+// An environment value usable as a path: set, non-empty and valid UTF-16 (no lone surrogate).
+std::optional<std::wstring> variable(const wchar_t* nom) {
+  std::vector<wchar_t> tampon(256);
+  DWORD n = GetEnvironmentVariableW(nom, tampon.data(), static_cast<DWORD>(tampon.size()));
+  if (n >= tampon.size()) {
+    tampon.resize(n);
+    n = GetEnvironmentVariableW(nom, tampon.data(), static_cast<DWORD>(tampon.size()));
+  }
+  if (n == 0 || n >= tampon.size()) return std::nullopt;
+  std::wstring v(tampon.data(), n);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const wchar_t c = v[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < v.size() && v[i + 1] >= 0xDC00 && v[i + 1] <= 0xDFFF) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) return std::nullopt;
+  }
+  return v;
+}
+
+// Shell handlers may be COM objects: the calling thread gets COM for the call if it has none.
+class ComPourLAppel {
+public:
+  ComPourLAppel() : pret_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  ~ComPourLAppel() {
+    if (pret_) CoUninitialize();
+  }
+  ComPourLAppel(const ComPourLAppel&) = delete;
+  ComPourLAppel& operator=(const ComPourLAppel&) = delete;
+
+private:
+  bool pret_;
+};
+
+std::expected<void, std::string> ouvrir(const std::wstring& quoi) {
+  ComPourLAppel com;
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"open";
+  info.lpFile = quoi.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info)) return std::unexpected(texte_erreur_windows(GetLastError()));
+  return {};
+}
+
+class PlateformeSysteme : public Plateforme {
+public:
+  std::expected<std::filesystem::path, std::string> dossier_applications_locales() const override {
+    PWSTR chemin = nullptr;
+    const HRESULT r = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &chemin);
+    if (FAILED(r)) {
+      CoTaskMemFree(chemin);
+      return std::unexpected(texte_erreur_windows(static_cast<unsigned long>(r)));
+    }
+    std::filesystem::path p(chemin);
+    CoTaskMemFree(chemin);
+    return p;
+  }
+
+  std::filesystem::path dossier_profil() const override {
+    auto v = variable(L"USERPROFILE");
+    if (!v) return ".";
+    return std::filesystem::path(*v);
+  }
+
+  std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) override {
+    return ouvrir(en_utf16(adresse));
+  }
+
+  std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) override {
+    return ouvrir(dossier.native());
+  }
+
+  // Detached from this program's console and from its Ctrl+C, inheriting no handle: the game goes on
+  // when the launcher ends.
+  std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
+                                            const std::filesystem::path& dossier) override {
+    const std::filesystem::path absolu = std::filesystem::absolute(programme);
+    // The program's name ends at the next quote, which no Windows path holds: quoted as it is.
+    std::wstring ligne = L"\"" + absolu.native() + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(absolu.c_str(), ligne.data(), nullptr, nullptr, FALSE,
+                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, dossier.c_str(), &si, &pi))
+      return std::unexpected(texte_erreur_windows(GetLastError()));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return {};
+  }
+};
+
+}  // namespace
+
+// Sockets and handles have no such limit here.
+std::optional<std::uint64_t> relever_limite_descripteurs() { return std::nullopt; }
+std::optional<std::uint64_t> limite_descripteurs() { return std::nullopt; }
+
+std::unique_ptr<Plateforme> plateforme_systeme() { return std::make_unique<PlateformeSysteme>(); }
+
+}  // namespace vxg

@@ -1,0 +1,42 @@
+#pragma once
+// The downloaded program's file, created beside the running one (the final rename must not cross
+// file systems) and removed unless it is handed over.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vxg::shell {
+
+class FichierTemporaire {
+public:
+  // A new file ".<program's name>.maj-<six random characters>" in the program's folder, not
+  // inherited by started programs. "mise à jour : <system's text> (<name tried>)" on failure.
+  static std::expected<FichierTemporaire, std::string> creer(const std::filesystem::path& executable);
+
+  FichierTemporaire(FichierTemporaire&& autre) noexcept : poignee_(autre.poignee_), chemin_(std::move(autre.chemin_)) {
+    autre.poignee_ = aucune;
+    autre.chemin_.clear();
+  }
+  FichierTemporaire& operator=(FichierTemporaire&&) = delete;
+  ~FichierTemporaire();
+
+  // The system's text on failure.
+  std::expected<void, std::string> ecrire(std::string_view morceau);
+  std::expected<void, std::string> fermer();
+  // The caller now owns the file.
+  std::filesystem::path remettre() {
+    std::filesystem::path p = std::move(chemin_);
+    chemin_.clear();
+    return p;
+  }
+
+private:
+  static constexpr std::intptr_t aucune = -1;
+  FichierTemporaire(std::intptr_t poignee, std::filesystem::path chemin) : poignee_(poignee), chemin_(std::move(chemin)) {}
+  std::intptr_t poignee_;  // a descriptor, or a HANDLE on Windows
+  std::filesystem::path chemin_;
+};
+
+}  // namespace vxg::shell
