@@ -70,6 +70,12 @@ foreach(o ${VXG_ORIGINES_IMAGES})
   string(APPEND _images_cpp "\"${o}\", ")
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/config_deploiement.hpp.in ${VXG_GENERE}/config_deploiement.hpp @ONLY)
+# The update manifest names builds by system and processor.
+if(WIN32)
+  set(VXG_CIBLE_PROGRAMME windows-x86_64)
+else()
+  set(VXG_CIBLE_PROGRAMME linux-x86_64)
+endif()
 # The version and the relay port, for the back end; configuration.json below carries them to the front end.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/version_programme.hpp.in ${VXG_GENERE}/version_programme.hpp @ONLY)
 

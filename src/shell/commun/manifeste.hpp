@@ -10,8 +10,6 @@
 namespace vxg::shell {
 
 inline constexpr std::string_view chemin_manifeste = "/games-launcher/latest.json";
-// The manifest's name for this build's operating system and processor.
-inline constexpr std::string_view cible_programme = "linux-x86_64";
 
 struct MiseAJourOfferte {
   std::string version;
