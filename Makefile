@@ -4,8 +4,9 @@ JOBS ?= $(shell nproc)
 TESTS_DIR := build/tests
 RUN_DIR := build/run
 WINDOWS_DIR := build/windows
+PAQUET_DIR := build/paquet
 
-.PHONY: all deps test run build-tests build-run windows clean fuzz
+.PHONY: all deps test run build-tests build-run windows clean fuzz paquet
 
 all: build-run
 
@@ -37,10 +38,14 @@ test: build-tests windows
 run: build-run
 	bash scripts/lancer.sh $(RUN_DIR)
 
+# The Debian package of the release build (stripped), in $(PAQUET_DIR)/.
+paquet: build-run
+	bash scripts/paquet.sh $(RUN_DIR) $(PAQUET_DIR)
+
 # libFuzzer targets, SECONDES each (clang installed on demand, not part of deps).
 SECONDES ?= 60
 fuzz:
 	bash scripts/fuzz.sh $(SECONDES) $(CIBLES)
 
 clean:
-	rm -rf build/tests build/run build/fuzz build/windows
+	rm -rf build/tests build/run build/fuzz build/paquet build/windows

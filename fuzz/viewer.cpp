@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "relais/viewer.hpp"
-#include "url/utf8.hpp"
+#include "texte/utf8.hpp"
 
 namespace {
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   (void)est_gabarit(p[0]);
   const std::string propre = nettoyer_pseudo(p[0]);
   // What the relay hands it is valid UTF-8 (the JSON and form readers see to it).
-  if (vxg::url::utf8_valide(p[0]) == p[0]) verifier(caracteres(propre) <= longueur_max_pseudo);
+  if (vxg::texte::est_utf8_valide(p[0])) verifier(caracteres(propre) <= longueur_max_pseudo);
   for (unsigned char c : propre) verifier(c >= 0x20 && c != 0x7F);
 
   for (const char* route : {"action", "roue", "etat"}) {

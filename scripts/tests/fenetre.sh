@@ -56,4 +56,13 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:suppr
 export VXG_BIN="$build/vexora-games" VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
 cd "$racine/tests/fenetre"
 # VXG_FENETRE_FICHIERS="a.test.mjs b.test.mjs" runs only those files.
-node --test --test-concurrency=1 --test-reporter=spec --test-timeout=180000 ${VXG_FENETRE_FICHIERS:-*.test.mjs}
+# The first failure is repeated last, so that a log cut to its tail still tells where it began.
+tap="$captures/fenetre.tap"
+if ! node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
+    --test-reporter=tap --test-reporter-destination="$tap" --test-timeout=180000 ${VXG_FENETRE_FICHIERS:-*.test.mjs}; then
+  echo "fenetre: first failure (full report in $tap, program logs in $captures):"
+  awk '!p && /^ *not ok /{p=1} p{print; if (++n >= 40) exit}' "$tap"
+  # Crashes of the program or of its web process, which the checks only see as a missing element.
+  grep -H -m5 -E "AddressSanitizer|runtime error|processus web arrêté|Segmentation|Abort" "$captures"/*.log || true
+  exit 1
+fi

@@ -60,7 +60,7 @@ int executer_relais(std::ostream& sortie, std::ostream& erreurs) {
     erreurs << **erreur << '\n';
     return 1;
   }
-  erreurs << "relais : http://127.0.0.1:7480/\n" << std::flush;
+  erreurs << "relais : http://127.0.0.1:" << relais::port_relais << "/\n" << std::flush;
   std::promise<void> fin;
   asio::signal_set signaux(p.io(), SIGINT, SIGTERM);
   signaux.async_wait([&fin](const asio::error_code& e, int) {

@@ -15,6 +15,7 @@
 #include "app/commandes.hpp"
 #include "etat/application.hpp"
 #include "etat/etat.hpp"
+#include "version_programme.hpp"
 
 namespace vxg {
 
@@ -40,7 +41,7 @@ public:
 
   // Starts the relay on 127.0.0.1:port with its accept loop on the relay's threads. When it
   // cannot listen, the reason is in EtatRelais.erreur and the program carries on without it.
-  void demarrer_relais(std::uint16_t port = 7480);
+  void demarrer_relais(std::uint16_t port = port_relais_programme);
 
 private:
   Programme(std::unique_ptr<Plateforme> plateforme, Config config, Emetteur emettre);

@@ -34,9 +34,9 @@ std::expected<void, std::string> ecrire_fichier_atomique(const std::filesystem::
     const DWORD morceau = static_cast<DWORD>(std::min<std::size_t>(contenu.size(), 1u << 30));
     DWORD ecrit = 0;
     if (!WriteFile(h, contenu.data(), morceau, &ecrit, nullptr)) {
-      const DWORD e = GetLastError();
       CloseHandle(h);
-      return echec(temporaire, e);
+      DeleteFileW(temporaire.c_str());
+      return std::unexpected(std::string("écriture impossible"));
     }
     contenu.remove_prefix(ecrit);
   }

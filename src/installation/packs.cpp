@@ -8,7 +8,7 @@
 #include "service/appel_service.hpp"
 #include "telechargement/progres.hpp"
 #include "telechargement/telechargement.hpp"
-#include "telechargement/texte.hpp"
+#include "texte/utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,7 @@ std::expected<std::string, std::string> installer_pack(const Application& app, E
   if (!installe) return std::unexpected(installe.error());
   std::error_code ec;
   if (fs::exists(dossier, ec)) (void)app.plateforme.ouvrir_dossier(dossier);  // a courtesy: its failure changes nothing
-  return telechargement::utf8_avec_remplacement(dossier.string());
+  return texte::reparer_utf8(dossier.string());
 }
 
 std::expected<bool, std::string> pack_present(const Application& app, const std::string& slug) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "plateforme/fichiers.hpp"
-#include "telechargement/texte.hpp"
+#include "texte/casse.hpp"
 
 namespace fs = std::filesystem;
 
@@ -13,8 +13,7 @@ namespace vxg {
 namespace {
 
 bool ecarte(const std::string& nom) {
-  std::string bas;
-  for (char c : nom) bas += telechargement::minuscule_ascii(c);
+  const std::string bas = texte::minuscules_ascii(nom);
   return bas.starts_with("unitycrashhandler") || bas == "unityplayer.exe" || bas.starts_with("vcredist") ||
          bas.starts_with("unins");
 }

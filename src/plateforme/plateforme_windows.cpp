@@ -56,7 +56,7 @@ std::expected<void, std::string> ouvrir(const std::wstring& quoi) {
   info.lpVerb = L"open";
   info.lpFile = quoi.c_str();
   info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&info)) return std::unexpected(texte_erreur_windows(GetLastError()));
+  if (!ShellExecuteExW(&info)) return std::unexpected(std::string("ouverture impossible"));
   return {};
 }
 
@@ -67,7 +67,7 @@ public:
     const HRESULT r = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &chemin);
     if (FAILED(r)) {
       CoTaskMemFree(chemin);
-      return std::unexpected(texte_erreur_windows(static_cast<unsigned long>(r)));
+      return std::unexpected(std::string("dossier LocalAppData introuvable"));
     }
     std::filesystem::path p(chemin);
     CoTaskMemFree(chemin);

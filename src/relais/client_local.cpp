@@ -15,6 +15,9 @@
 #include "relais/delai.hpp"
 #include "relais/prises.hpp"
 #include "relais/texte.hpp"
+#include "texte/casse.hpp"
+#include "texte/nombres.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg::relais {
 namespace {
@@ -78,14 +81,12 @@ std::optional<Entete> analyser_entete_reponse(std::string_view section) {
     reste = fin == std::string_view::npos ? std::string_view() : reste.substr(fin + 2);
     std::size_t dp = l.find(':');
     if (dp == std::string_view::npos) continue;
-    std::string nom = minuscules_ascii(rogner(l.substr(0, dp)));
+    std::string nom = texte::minuscules_ascii(rogner(l.substr(0, dp)));
     std::string_view valeur = rogner(l.substr(dp + 1));
     if (nom == "content-length" && !e.longueur) {
-      std::uint64_t n = 0;
-      auto [q, er] = std::from_chars(valeur.data(), valeur.data() + valeur.size(), n);
-      if (er == std::errc() && q == valeur.data() + valeur.size()) e.longueur = n;
+      e.longueur = texte::longueur_decimale(valeur);
     } else if (nom == "transfer-encoding") {
-      e.morceaux = minuscules_ascii(valeur).find("chunked") != std::string::npos;
+      e.morceaux = texte::minuscules_ascii(valeur).find("chunked") != std::string::npos;
     }
   }
   return e;
@@ -167,7 +168,7 @@ asio::awaitable<void> derouler(tcp::socket& socket, const AppelLocal& appel, Pro
     corps = lecteur.tampon().substr(debut_corps, std::min<std::uint64_t>(recus, attendu));
   }
   if (complet) {
-    p.corps = utf8_remplace(corps);
+    p.corps = texte::reparer_utf8(corps);
     p.corps_complet = true;
   }
 }

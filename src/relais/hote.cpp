@@ -3,6 +3,7 @@
 #include <asio/ip/address.hpp>
 #include <string>
 
+#include "texte/casse.hpp"
 
 namespace vxg::relais {
 namespace {
@@ -11,15 +12,6 @@ bool port_valide(std::string_view port) {
   if (port.size() > 5) return false;
   for (char c : port)
     if (c < '0' || c > '9') return false;
-  return true;
-}
-
-bool egal_sans_casse(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (bas(a[i]) != bas(b[i])) return false;
-  }
   return true;
 }
 
@@ -48,7 +40,7 @@ bool hote_local(std::string_view hote) {
     // Only the names that cannot lead anywhere but this machine: "localhost" and loopback
     // addresses. Any other name may be one that a page's owner points here (DNS rebinding).
     if (nom.empty() || nom.find(':') != std::string_view::npos) return false;
-    if (!egal_sans_casse(nom, "localhost")) {
+    if (!texte::egal_sans_casse_ascii(nom, "localhost")) {
       asio::error_code e;
       const auto adresse = asio::ip::make_address_v4(std::string(nom), e);
       if (e || (adresse.to_uint() >> 24) != 127) return false;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "url/utf8.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg::relais {
 
@@ -163,24 +163,6 @@ private:
     return true;
   }
 
-  // Length of the well-formed UTF-8 sequence at i_, 0 when ill-formed.
-  std::size_t sequence_utf8() const {
-    const auto o = static_cast<unsigned char>(t_[i_]);
-    auto suite = [&](std::size_t k, unsigned char bas = 0x80, unsigned char haut = 0xBF) {
-      if (i_ + k >= t_.size()) return false;
-      const auto c = static_cast<unsigned char>(t_[i_ + k]);
-      return c >= bas && c <= haut;
-    };
-    if (o >= 0xC2 && o <= 0xDF) return suite(1) ? 2 : 0;
-    if (o == 0xE0) return suite(1, 0xA0) && suite(2) ? 3 : 0;
-    if (o == 0xED) return suite(1, 0x80, 0x9F) && suite(2) ? 3 : 0;
-    if (o >= 0xE1 && o <= 0xEF) return suite(1) && suite(2) ? 3 : 0;
-    if (o == 0xF0) return suite(1, 0x90) && suite(2) && suite(3) ? 4 : 0;
-    if (o >= 0xF1 && o <= 0xF3) return suite(1) && suite(2) && suite(3) ? 4 : 0;
-    if (o == 0xF4) return suite(1, 0x80, 0x8F) && suite(2) && suite(3) ? 4 : 0;
-    return 0;
-  }
-
   bool chaine(std::string& sortie) {
     ++i_;
     while (true) {
@@ -196,7 +178,7 @@ private:
       }
       if (c < 0x20) return false;
       if (c >= 0x80) {
-        std::size_t n = sequence_utf8();
+        std::size_t n = texte::longueur_sequence_utf8(t_.substr(i_));
         if (n == 0) return false;
         sortie.append(t_.data() + i_, n);
         i_ += n;
@@ -223,7 +205,7 @@ private:
             if (!mot("\\u") || !quatre_hex(bas) || bas < 0xDC00 || bas > 0xDFFF) return false;
             p = 0x10000 + ((p - 0xD800) << 10) + (bas - 0xDC00);
           }
-          url::ajouter_utf8(sortie, p);
+          texte::ajouter_utf8(sortie, p);
           break;
         }
         default: return false;

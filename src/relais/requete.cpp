@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "relais/delai.hpp"
 #include "relais/texte.hpp"
+#include "texte/casse.hpp"
+#include "texte/nombres.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg::relais {
 namespace {
@@ -21,7 +23,7 @@ std::string_view Requete::entete(std::string_view nom) const {
 }
 
 std::optional<Requete> analyser_entetes(std::string_view section) {
-  std::string texte = utf8_remplace(section);
+  std::string texte = texte::reparer_utf8(section);
   std::string_view reste = texte;
   auto ligne_suivante = [&reste]() {
     std::size_t fin = reste.find("\r\n");
@@ -38,7 +40,7 @@ std::optional<Requete> analyser_entetes(std::string_view section) {
     std::string_view ligne = ligne_suivante();
     std::size_t deux_points = ligne.find(':');
     if (deux_points == std::string_view::npos) continue;
-    r.entetes.emplace_back(minuscules_ascii(rogner(ligne.substr(0, deux_points))),
+    r.entetes.emplace_back(texte::minuscules_ascii(rogner(ligne.substr(0, deux_points))),
                            std::string(rogner(ligne.substr(deux_points + 1))));
   }
   return r;
@@ -53,11 +55,7 @@ std::uint64_t longueur_annoncee(const Requete& requete) {
     if (nom != "content-length") continue;
     std::string_view v = valeur;
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-    if (v.empty() || v.front() < '0' || v.front() > '9') return 0;
-    std::uint64_t n = 0;
-    auto [fin, erreur] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (erreur != std::errc() || fin != v.data() + v.size()) return 0;
-    return n;
+    return texte::longueur_decimale(v).value_or(0);
   }
   return 0;
 }

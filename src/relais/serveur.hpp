@@ -18,10 +18,11 @@
 #include "plateforme/plateforme.hpp"
 #include "relais/client_local.hpp"
 #include "relais/connexions.hpp"
+#include "version_programme.hpp"
 
 namespace vxg::relais {
 
-inline constexpr std::uint16_t port_relais = 7480;
+inline constexpr std::uint16_t port_relais = port_relais_programme;
 inline constexpr int file_attente_ecoute = 128;  // listen backlog
 inline constexpr std::size_t longueur_detail = 300;  // characters of the game's answer kept
 inline constexpr std::chrono::milliseconds pause_apres_echec_accept{20};

@@ -1,6 +1,7 @@
 #include "relais/texte.hpp"
 
-#include "url/utf8.hpp"
+#include "texte/blancs.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg::relais {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string_view> mots(std::string_view ligne) {
   std::size_t i = 0;
   while (i < ligne.size()) {
     std::size_t ici = i;
-    bool espace = est_espace(lire_point(ligne, i));
+    bool espace = texte::est_blanc(lire_point(ligne, i));
     if (espace && debut != std::string_view::npos) {
       resultat.push_back(ligne.substr(debut, ici - debut));
       debut = std::string_view::npos;
@@ -41,11 +42,6 @@ std::vector<std::string_view> mots(std::string_view ligne) {
   return resultat;
 }
 
-bool est_espace(char32_t p) {
-  return (p >= 0x09 && p <= 0x0D) || p == 0x20 || p == 0x85 || p == 0xA0 || p == 0x1680 ||
-         (p >= 0x2000 && p <= 0x200A) || p == 0x2028 || p == 0x2029 || p == 0x202F || p == 0x205F || p == 0x3000;
-}
-
 std::string_view rogner(std::string_view texte) {
   // Most texts begin and end with a printable ASCII byte: nothing to decode then.
   const auto imprimable = [](char c) { return c > 0x20 && c < 0x7F; };
@@ -53,14 +49,14 @@ std::string_view rogner(std::string_view texte) {
   std::size_t debut = 0;
   while (debut < texte.size()) {
     std::size_t i = debut;
-    if (!est_espace(lire_point(texte, i))) break;
+    if (!texte::est_blanc(lire_point(texte, i))) break;
     debut = i;
   }
   std::size_t fin = texte.size();
   while (fin > debut) {
     std::size_t d = debut_point_precedent(texte, fin);
     std::size_t i = d;
-    if (!est_espace(lire_point(texte, i))) break;
+    if (!texte::est_blanc(lire_point(texte, i))) break;
     fin = d;
   }
   return texte.substr(debut, fin - debut);
@@ -70,58 +66,6 @@ std::string premiers_caracteres(std::string_view texte, std::size_t n) {
   std::size_t i = 0;
   for (std::size_t compte = 0; compte < n && i < texte.size(); ++compte) lire_point(texte, i);
   return std::string(texte.substr(0, i));
-}
-
-bool utf8_valide(std::string_view t) {
-  std::size_t i = 0;
-  const std::size_t n = t.size();
-  while (i < n) {
-    const auto o = static_cast<unsigned char>(t[i]);
-    if (o < 0x80) {
-      ++i;
-      continue;
-    }
-    auto suite = [&](std::size_t k, unsigned char bas = 0x80, unsigned char haut = 0xBF) {
-      if (i + k >= n) return false;
-      const auto c = static_cast<unsigned char>(t[i + k]);
-      return c >= bas && c <= haut;
-    };
-    std::size_t longueur = 0;
-    if (o >= 0xC2 && o <= 0xDF) longueur = suite(1) ? 2 : 0;
-    else if (o == 0xE0) longueur = suite(1, 0xA0) && suite(2) ? 3 : 0;
-    else if (o == 0xED) longueur = suite(1, 0x80, 0x9F) && suite(2) ? 3 : 0;
-    else if (o >= 0xE1 && o <= 0xEF) longueur = suite(1) && suite(2) ? 3 : 0;
-    else if (o == 0xF0) longueur = suite(1, 0x90) && suite(2) && suite(3) ? 4 : 0;
-    else if (o >= 0xF1 && o <= 0xF3) longueur = suite(1) && suite(2) && suite(3) ? 4 : 0;
-    else if (o == 0xF4) longueur = suite(1, 0x80, 0x8F) && suite(2) && suite(3) ? 4 : 0;
-    if (longueur == 0) return false;
-    i += longueur;
-  }
-  return true;
-}
-
-std::string utf8_remplace(std::string_view octets) {
-  // Valid text, by far the common case, is kept without a pass through code points.
-  if (utf8_valide(octets)) return std::string(octets);
-  return url::utf8_valide(octets);
-}
-
-std::string minuscules_ascii(std::string_view texte) {
-  std::string s(texte);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-bool egal_sans_casse_ascii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 namespace {
@@ -149,8 +93,8 @@ std::string decoder_composant(std::string_view morceau) {
       octets.push_back(c);
     }
   }
-  if (utf8_valide(octets)) return octets;
-  return url::utf8_valide(octets);
+  if (texte::est_utf8_valide(octets)) return octets;
+  return texte::reparer_utf8(octets);
 }
 
 // Walks the non-empty "name=value" pieces between '&' separators, undecoded; stops when `voir`

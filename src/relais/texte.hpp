@@ -8,13 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "texte/utf8.hpp"
+
 namespace vxg::relais {
 
 // Decodes the code point of valid UTF-8 that starts at `i` and moves `i` past it.
 char32_t lire_point(std::string_view texte, std::size_t& i);
-
-// White space as Unicode defines it (the set that trimming and request-line splitting use).
-bool est_espace(char32_t point);
 
 // The words of a line of valid UTF-8, split at runs of white space.
 std::vector<std::string_view> mots(std::string_view ligne);
@@ -25,15 +24,9 @@ std::string_view rogner(std::string_view texte);
 // The first `n` characters (code points) of valid UTF-8.
 std::string premiers_caracteres(std::string_view texte, std::size_t n);
 
-// Whether the bytes are well-formed UTF-8.
-bool utf8_valide(std::string_view octets);
-
-// Bytes read as UTF-8, each ill-formed sequence replaced by U+FFFD.
-std::string utf8_remplace(std::string_view octets);
-
-// A to Z lowered, every other byte kept.
-std::string minuscules_ascii(std::string_view texte);
-bool egal_sans_casse_ascii(std::string_view a, std::string_view b);
+// The relay's names for the shared checks.
+inline bool utf8_valide(std::string_view octets) { return texte::est_utf8_valide(octets); }
+inline std::string utf8_remplace(std::string_view octets) { return texte::reparer_utf8(octets); }
 
 // application/x-www-form-urlencoded: pairs split at "&" and at the first "=", "+" read as a
 // space, percent escapes decoded, ill-formed UTF-8 replaced.

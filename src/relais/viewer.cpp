@@ -1,12 +1,14 @@
 #include "relais/viewer.hpp"
 
 #include <array>
-#include <charconv>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "relais/texte.hpp"
+#include "texte/casse.hpp"
+#include "texte/nombres.hpp"
 
 namespace vxg::relais {
 namespace {
@@ -38,13 +40,11 @@ bool commence_par(std::string_view texte, std::string_view debut) { return texte
 
 // Decimal digits with an optional leading "+", nothing else, within the type's range.
 template <class N>
-std::optional<N> entier_non_signe(std::string_view texte) {
-  if (!texte.empty() && texte.front() == '+') texte.remove_prefix(1);
-  if (texte.empty() || texte.front() < '0' || texte.front() > '9') return std::nullopt;
-  N n{};
-  auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
-  if (erreur != std::errc() || fin != texte.data() + texte.size()) return std::nullopt;
-  return n;
+std::optional<N> entier_non_signe(std::string_view chiffres) {
+  if (!chiffres.empty() && chiffres.front() == '+') chiffres.remove_prefix(1);
+  const auto n = texte::longueur_decimale(chiffres);
+  if (!n || *n > std::numeric_limits<N>::max()) return std::nullopt;
+  return static_cast<N>(*n);
 }
 
 std::optional<std::string> valeur_utilisable(const ValeurJson& v) {
@@ -83,7 +83,7 @@ std::optional<std::string> chercher_champ(const ValeurJson& valeur, std::span<co
   if (!valeur.est_objet()) return std::nullopt;
   for (std::string_view cle : candidats) {
     for (const auto& [nom, membre] : valeur.membres) {
-      if (nom.size() != cle.size() || !egal_sans_casse_ascii(nom, cle)) continue;
+      if (nom.size() != cle.size() || !texte::egal_sans_casse_ascii(nom, cle)) continue;
       if (auto v = valeur_utilisable(membre)) return v;
     }
   }
@@ -127,7 +127,7 @@ InfosViewer extraire_viewer(std::string_view corps, std::string_view type_conten
       return infos;
     }
   }
-  std::string bas = minuscules_ascii(agent);
+  std::string bas = texte::minuscules_ascii(agent);
   for (const auto& o : outils) {
     if (bas.find(o.marque) != std::string::npos) {
       infos.outil = std::string(o.nom);

@@ -8,10 +8,11 @@
 
 #include "etat/config.hpp"
 #include "service/client_http.hpp"
+#include "version_programme.hpp"
 
 namespace vxg {
 
-inline constexpr const char* agent_utilisateur = "VexoraGames/0.1.1";
+inline const std::string agent_utilisateur = "VexoraGames/" + std::string(version_programme);
 inline constexpr const char* code_reseau = "reseau";
 inline constexpr const char* code_serveur = "serveur";
 inline constexpr const char* code_illisible = "illisible";

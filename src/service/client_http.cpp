@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <exception>
 #include <mutex>
 
 #include "plateforme/descripteurs.hpp"
+#include "texte/casse.hpp"
+#include "texte/nombres.hpp"
 #include "service/confiance_tls.hpp"
 
 namespace vxg {
@@ -23,15 +24,6 @@ int proteger_socket(void*, curl_socket_t socket, curlsocktype) {
 
 // Idle easy handles kept for reuse; each one keeps its own live connections.
 constexpr std::size_t poignees_gardees = 8;
-
-char minuscule(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool egal_sans_casse(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (minuscule(a[i]) != minuscule(b[i])) return false;
-  return true;
-}
 
 std::string_view rogner(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -47,17 +39,14 @@ bool curl_pret = false;
 
 std::optional<std::string> ReponseHttp::entete(std::string_view nom) const {
   for (const auto& [n, v] : entetes)
-    if (egal_sans_casse(n, nom)) return v;
+    if (texte::egal_sans_casse_ascii(n, nom)) return v;
   return std::nullopt;
 }
 
 std::optional<std::uint64_t> ReponseHttp::taille() const {
   auto v = entete("content-length");
-  if (!v || v->empty()) return std::nullopt;
-  std::uint64_t n = 0;
-  auto [fin, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-  if (ec != std::errc() || fin != v->data() + v->size()) return std::nullopt;
-  return n;
+  if (!v) return std::nullopt;
+  return texte::longueur_decimale(*v);
 }
 
 // libcurl's shared pieces. The DNS cache and TLS sessions live in one share handle guarded by one
@@ -164,8 +153,7 @@ size_t recevoir_entete(char* donnees, size_t taille, size_t nombre, void* p) {
   auto deux_points = ligne.find(':');
   if (deux_points == std::string_view::npos) return n;
   try {
-    std::string nom(rogner(ligne.substr(0, deux_points)));
-    for (char& c : nom) c = minuscule(c);
+    std::string nom = texte::minuscules_ascii(rogner(ligne.substr(0, deux_points)));
     t->entetes.emplace_back(std::move(nom), std::string(rogner(ligne.substr(deux_points + 1))));
     return n;
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "telechargement/texte.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg {
 namespace {
@@ -64,7 +65,7 @@ std::expected<CleMinisign, std::string> lire_fichier_cle(std::string_view texte)
 std::expected<CleMinisign, std::string> lire_cle_publique(std::string_view base64_du_fichier_cle) {
   initialiser_sodium();
   auto texte = base64_standard(base64_du_fichier_cle);
-  if (!texte || !telechargement::utf8_valide(*texte)) return std::unexpected(std::string(texte_cle_illisible));
+  if (!texte || !texte::est_utf8_valide(*texte)) return std::unexpected(std::string(texte_cle_illisible));
   auto cle = lire_fichier_cle(*texte);
   if (!cle) return std::unexpected(std::string(texte_cle_illisible) + " : " + cle.error());
   return cle;
@@ -73,8 +74,8 @@ std::expected<CleMinisign, std::string> lire_cle_publique(std::string_view base6
 std::expected<SignatureMinisign, std::string> lire_signature(std::string_view corps) {
   initialiser_sodium();
   if (corps.size() > taille_max_signature) return std::unexpected(std::string("signature trop longue"));
-  std::string texte(telechargement::sans_blancs(telechargement::utf8_avec_remplacement(corps)));
-  if (auto decode = base64_standard(texte); decode && telechargement::utf8_valide(*decode)) texte = *decode;
+  std::string texte(telechargement::sans_blancs(texte::reparer_utf8(corps)));
+  if (auto decode = base64_standard(texte); decode && texte::est_utf8_valide(*decode)) texte = *decode;
 
   auto l = lignes(texte);
   if (l.size() < 4) return std::unexpected(std::string("signature incomplète"));

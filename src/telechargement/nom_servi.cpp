@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "telechargement/texte.hpp"
+#include "texte/casse.hpp"
 #include "url/url.hpp"
 
 namespace vxg {
@@ -48,7 +49,7 @@ std::optional<std::string> nom_servi(const std::optional<std::string>& content_d
 
 std::expected<void, std::string> verifier_nom(const std::optional<std::string>& signe,
                                               const std::optional<std::string>& servi) {
-  if (!signe || signe->empty() || !servi || telechargement::egal_sans_casse_ascii(*signe, *servi)) return {};
+  if (!signe || signe->empty() || !servi || texte::egal_sans_casse_ascii(*signe, *servi)) return {};
   return std::unexpected("Fichier refusé : le serveur a envoyé « " + *signe + " » au lieu de « " + *servi + " ».");
 }
 

@@ -13,8 +13,8 @@
 #include "telechargement/minisign.hpp"
 #include "telechargement/nom_servi.hpp"
 #include "telechargement/origine.hpp"
-#include "telechargement/texte.hpp"
 #include "telechargement/verrou_chemin.hpp"
+#include "texte/utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -165,7 +165,7 @@ fs::path chemin_temporaire(const fs::path& staging, const fs::path& destination)
   std::string nom = "archive";
   for (const auto& composant : destination.lexically_normal()) {
     if (composant.empty() || composant == "." || composant == destination.root_path()) continue;
-    nom = composant == ".." ? "archive" : telechargement::utf8_avec_remplacement(composant.string());
+    nom = composant == ".." ? "archive" : texte::reparer_utf8(composant.string());
   }
   return staging / (nom + ".zip.part");
 }

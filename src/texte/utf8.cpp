@@ -49,6 +49,22 @@ char32_t point_de(std::string_view sequence) {
   return point;
 }
 
+// Length of the longest well-formed start of `octets`. ASCII, most of what passes through, is
+// skipped without decoding.
+std::size_t prefixe_valide(std::string_view octets) {
+  std::size_t i = 0;
+  while (i < octets.size()) {
+    if (static_cast<unsigned char>(octets[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const Debut d = debut_sequence(octets.substr(i));
+    if (!d.complet) break;
+    i += d.longueur;
+  }
+  return i;
+}
+
 }  // namespace
 
 std::size_t longueur_sequence_utf8(std::string_view octets) {
@@ -57,24 +73,23 @@ std::size_t longueur_sequence_utf8(std::string_view octets) {
   return d.complet ? d.longueur : 0;
 }
 
-bool est_utf8_valide(std::string_view octets) {
-  std::size_t i = 0;
-  while (i < octets.size()) {
-    const std::size_t n = longueur_sequence_utf8(octets.substr(i));
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
+std::optional<PointUtf8> lire_point_utf8(std::string_view octets) {
+  const std::size_t n = longueur_sequence_utf8(octets);
+  if (n == 0) return std::nullopt;
+  return PointUtf8{point_de(octets.substr(0, n)), n};
 }
+
+bool est_utf8_valide(std::string_view octets) { return prefixe_valide(octets) == octets.size(); }
 
 std::string reparer_utf8(std::string_view octets) {
   std::string sortie;
   sortie.reserve(octets.size());
   while (!octets.empty()) {
-    const Debut d = debut_sequence(octets);
-    if (d.complet) sortie.append(octets.substr(0, d.longueur));
-    else sortie += remplacement;
-    octets.remove_prefix(d.longueur);
+    const std::size_t bon = prefixe_valide(octets);
+    sortie.append(octets.substr(0, bon));
+    if (bon == octets.size()) break;
+    sortie += remplacement;
+    octets.remove_prefix(bon + debut_sequence(octets.substr(bon)).longueur);
   }
   return sortie;
 }

@@ -2,6 +2,7 @@
 // UTF-8 as the rest of the program meets it: bytes from the network, the disk or the environment
 // that must be checked, or read with every ill-formed sequence replaced by U+FFFD.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,14 @@ namespace vxg::texte {
 std::size_t longueur_sequence_utf8(std::string_view octets);
 
 bool est_utf8_valide(std::string_view octets);
+
+// The code point of the well-formed sequence that starts `octets`, with its length in bytes;
+// nothing when the sequence is ill-formed.
+struct PointUtf8 {
+  char32_t point;
+  std::size_t longueur;
+};
+std::optional<PointUtf8> lire_point_utf8(std::string_view octets);
 
 // One U+FFFD for each maximal ill-formed subpart (a lead byte and the continuation bytes that
 // could still have completed it), as web text decoders do: "\xE2\x82" + "A" gives U+FFFD "A".

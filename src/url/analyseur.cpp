@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "texte/utf8.hpp"
 #include "url/pourcent.hpp"
 #include "url/url.hpp"
-#include "url/utf8.hpp"
 
 namespace vxg::url {
 
@@ -63,7 +63,7 @@ bool segment_deux_points(std::u32string_view s) {
 }
 
 std::u32string preparer(std::string_view entree) {
-  auto points = decoder_utf8(entree);
+  auto points = texte::decoder_utf8(entree);
   // Leading and trailing C0 controls and spaces go; tabs and newlines go everywhere.
   const auto premier = std::find_if(points.begin(), points.end(), [](char32_t c) { return c > 0x20; });
   points.erase(points.begin(), premier);
@@ -154,7 +154,7 @@ std::expected<void, std::string> Analyseur::etape(char32_t c) {
       if (est_alpha(c) || est_chiffre(c) || c == U'+' || c == U'-' || c == U'.') {
         tampon_.push_back(minuscule(c));
       } else if (c == U':') {
-        url_.schema = encoder_utf8(tampon_);
+        url_.schema = texte::encoder_utf8(tampon_);
         tampon_.clear();
         if (url_.schema == "file") {
           etat_ = Etat::fichier;
@@ -382,7 +382,7 @@ std::expected<void, std::string> Analyseur::etape_autorite(char32_t c) {
 std::expected<void, std::string> Analyseur::etape_hote(char32_t c) {
   if (c == U':' && !entre_crochets_) {
     if (tampon_.empty()) return refus("hôte manquant");
-    auto hote = analyser_hote(encoder_utf8(tampon_), !special());
+    auto hote = analyser_hote(texte::encoder_utf8(tampon_), !special());
     if (!hote) return refus(hote.error());
     url_.hote = std::move(*hote);
     tampon_.clear();
@@ -390,7 +390,7 @@ std::expected<void, std::string> Analyseur::etape_hote(char32_t c) {
   } else if (c == fin_entree || c == U'/' || c == U'?' || c == U'#' || separateur_special(c)) {
     --position_;
     if (special() && tampon_.empty()) return refus("hôte manquant");
-    auto hote = analyser_hote(encoder_utf8(tampon_), !special());
+    auto hote = analyser_hote(texte::encoder_utf8(tampon_), !special());
     if (!hote) return refus(hote.error());
     url_.hote = std::move(*hote);
     tampon_.clear();
@@ -471,7 +471,7 @@ std::expected<void, std::string> Analyseur::etape_hote_fichier(char32_t c) {
       url_.hote = HoteVide{};
       etat_ = Etat::debut_chemin;
     } else {
-      auto hote = analyser_hote(encoder_utf8(tampon_), false);
+      auto hote = analyser_hote(texte::encoder_utf8(tampon_), false);
       if (!hote) return refus(hote.error());
       if (const auto* domaine = std::get_if<Domaine>(&*hote); domaine && domaine->ascii == "localhost")
         *hote = HoteVide{};
@@ -502,7 +502,7 @@ void Analyseur::etape_chemin(char32_t c) {
     if (!barre) chemin.push_back({});
   } else {
     if (url_.schema == "file" && chemin.empty() && lettre_de_lecteur(tampon_)) tampon_[1] = U':';
-    chemin.push_back(encoder_utf8(tampon_));
+    chemin.push_back(texte::encoder_utf8(tampon_));
   }
   tampon_.clear();
   if (c == U'?') {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "texte/utf8.hpp"
 #include "url/pourcent.hpp"
-#include "url/utf8.hpp"
 
 namespace vxg::url {
 
@@ -12,7 +12,7 @@ namespace {
 std::string decoder_composant(std::string_view octets) {
   std::string texte(octets);
   std::replace(texte.begin(), texte.end(), '+', ' ');
-  return utf8_valide(decoder_pourcent(texte));
+  return texte::reparer_utf8(decoder_pourcent(texte));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "url/hote.hpp"
 
+#include "texte/utf8.hpp"
 #include "url/idna.hpp"
 #include "url/pourcent.hpp"
-#include "url/utf8.hpp"
 
 namespace vxg::url {
 
@@ -23,7 +23,7 @@ bool interdit_dans_domaine(char32_t c) {
 }
 
 std::expected<Hote, std::string> analyser_hote_opaque(std::string_view entree) {
-  const auto points = decoder_utf8(entree);
+  const auto points = texte::decoder_utf8(entree);
   for (const char32_t c : points) {
     if (interdit_dans_hote(c)) return std::unexpected("hôte invalide : caractère interdit");
   }
@@ -46,7 +46,7 @@ std::expected<Hote, std::string> analyser_hote(std::string_view entree, bool non
     return analyser_hote_opaque(entree);
   }
   if (entree.empty()) return std::unexpected("hôte vide");
-  const std::string domaine = utf8_valide(decoder_pourcent(entree));
+  const std::string domaine = texte::reparer_utf8(decoder_pourcent(entree));
   auto ascii = domaine_vers_ascii(domaine);
   if (!ascii) return std::unexpected(ascii.error());
   for (const char c : *ascii) {

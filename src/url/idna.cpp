@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "texte/utf8.hpp"
 #include "url/punycode.hpp"
-#include "url/utf8.hpp"
 
 namespace vxg::url {
 
@@ -46,7 +46,7 @@ std::expected<void, std::string> verifier_alabel(const std::string& etiquette) {
   const auto decodee = decoder_punycode(std::string_view(etiquette).substr(4));
   if (!decodee) return refus("Punycode invalide");
   if (decodee->empty() || est_ascii(*decodee)) return refus("Punycode sans caractère non ASCII");
-  const auto recodee = etiquette_par_idn2(encoder_utf8(*decodee));
+  const auto recodee = etiquette_par_idn2(texte::encoder_utf8(*decodee));
   if (!recodee) return std::unexpected(recodee.error());
   if (*recodee != etiquette) return refus("étiquette Punycode non canonique");
   return {};
@@ -61,7 +61,7 @@ std::expected<std::string, std::string> etiquette_vers_ascii(std::u32string_view
     }
     return ascii;
   }
-  return etiquette_par_idn2(encoder_utf8(etiquette));
+  return etiquette_par_idn2(texte::encoder_utf8(etiquette));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ std::expected<std::string, std::string> domaine_vers_ascii(std::string_view doma
     for (const char c : domaine) resultat.push_back(minuscule(static_cast<unsigned char>(c)));
     return resultat;
   }
-  const auto points = decoder_utf8(domaine);
+  const auto points = texte::decoder_utf8(domaine);
   // libidn2 reads NUL-terminated strings; a NUL would make the URL layer refuse the host anyway.
   for (const char32_t c : points) {
     if (c == 0) return refus("caractère nul");

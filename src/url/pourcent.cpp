@@ -1,6 +1,6 @@
 #include "url/pourcent.hpp"
 
-#include "url/utf8.hpp"
+#include "texte/utf8.hpp"
 
 namespace vxg::url {
 
@@ -55,7 +55,7 @@ void ajouter_encode(std::string& sortie, char32_t point, Ensemble ensemble, bool
     return;
   }
   std::string octets;
-  ajouter_utf8(octets, point);
+  texte::ajouter_utf8(octets, point);
   for (const char octet : octets) {
     const auto valeur = static_cast<unsigned char>(octet);
     sortie.push_back('%');
@@ -67,7 +67,7 @@ void ajouter_encode(std::string& sortie, char32_t point, Ensemble ensemble, bool
 std::string encoder_pourcent(std::string_view texte, Ensemble ensemble, bool espace_en_plus) {
   std::string sortie;
   sortie.reserve(texte.size());
-  for (const char32_t point : decoder_utf8(texte)) ajouter_encode(sortie, point, ensemble, espace_en_plus);
+  for (const char32_t point : texte::decoder_utf8(texte)) ajouter_encode(sortie, point, ensemble, espace_en_plus);
   return sortie;
 }
 

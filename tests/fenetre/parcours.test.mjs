@@ -41,6 +41,19 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
   const archivesMaj = path.join(tmp, 'archives-parcours');
   let versionInitiale;
 
+  // Each step leans on the previous one: after a failure the later steps are skipped, so that the
+  // report names the step that broke rather than everything after it.
+  let etapeEchouee = null;
+  const etape = (nom, corps) => test(nom, async (t) => {
+    if (etapeEchouee) return t.skip(`after the failed step « ${etapeEchouee} »`);
+    try {
+      await corps(t);
+    } catch (e) {
+      etapeEchouee = nom;
+      throw e;
+    }
+  });
+
   const css = (selecteur) => fenetre.executeScript('return document.querySelector(arguments[0]) !== null', selecteur);
   const cliquer = (selecteur) => fenetre.executeScript('document.querySelector(arguments[0]).click(); return null', selecteur);
   const texte = (selecteur) => fenetre.executeScript(
@@ -110,7 +123,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await arreterService();
   });
 
-  test('connexion : « Se connecter avec Discord », la page du service autorisée, la bibliothèque au nom du profil', async () => {
+  etape('connexion : « Se connecter avec Discord », la page du service autorisée, la bibliothèque au nom du profil', async () => {
     // Under Xvfb the window speaks English; this user chose French.
     await fenetre.executeScript(
       'localStorage.setItem("vxg_langue", "fr"); window.avantRechargement = true; location.reload(); return null');
@@ -134,7 +147,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('1-bibliotheque');
   });
 
-  test("achat : « Acheter », la renonciation, la carte, la page de paiement payée, le merci, le jeu à toi", async () => {
+  etape("achat : « Acheter », la renonciation, la carte, la page de paiement payée, le merci, le jeu à toi", async () => {
     await cliquer(`.carte-jeu[data-slug="${SLUG}"]`);
     await jusqua('écran du jeu', () => css(`.ecran-jeu[data-slug="${SLUG}"] .controle-jeu .bouton--rose`));
     assert.equal(await texte('.controle-jeu .bouton--rose'), 'Acheter · 49,99 €');
@@ -172,7 +185,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('2-possede');
   });
 
-  test('installation : la barre avance, « Lancer le jeu », le dossier du jeu et installes.json sur le disque', async () => {
+  etape('installation : la barre avance, « Lancer le jeu », le dossier du jeu et installes.json sur le disque', async () => {
     assert.equal(fs.existsSync(dossierJeu), false);
     await cliquer('.controle-jeu .bouton--cyan');
     await suivreInstallation('3-installation', () => css('.statut-jeu--installe'));
@@ -187,7 +200,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     assert.ok(fs.statSync(executable()).mode & 0o100, 'the executable keeps its mode');
   });
 
-  test('mise à jour : le service publie une version plus récente, elle est proposée et installée par-dessus', async () => {
+  etape('mise à jour : le service publie une version plus récente, elle est proposée et installée par-dessus', async () => {
     // The service publishes 1.0.1 of this game (same signed archive, newer version in games.json).
     const nouvelle = versionInitiale.replace(/\d+$/, (n) => String(Number(n) + 1));
     fs.rmSync(archivesMaj, { recursive: true, force: true });
@@ -220,7 +233,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('4-maj-installee');
   });
 
-  test('lancement : « Lancer le jeu » démarre le jeu depuis son dossier, qui répond sur son port', async () => {
+  etape('lancement : « Lancer le jeu » démarre le jeu depuis son dossier, qui répond sur son port', async () => {
     assert.deepEqual(processusDuJeu(), []);
     await cliquer('.controle-jeu .bouton--cyan');
     await jusqua('message de lancement', async () => (await texte('.toast')) === fr['j.lance']);
@@ -240,7 +253,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('5-lance');
   });
 
-  test("événement du live : l'appel TikFinity sur le lien de « Bombes rouges » arrive au jeu complété, et au journal en direct ; jeu arrêté, « jeu fermé »", async () => {
+  etape("événement du live : l'appel TikFinity sur le lien de « Bombes rouges » arrive au jeu complété, et au journal en direct ; jeu arrêté, « jeu fermé »", async () => {
     await onglet(1);
     await jusqua('onglet Liens', () => css('.ligne-action [data-role="tester"]'));
     assert.ok(await css('.panneau-journal__vide'), 'nothing in the journal yet');
@@ -289,7 +302,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('6-jeu-ferme');
   });
 
-  test('pack : « Télécharger le pack » le met dans Documents/Vexora Games - Packs/<slug> et ouvre ce dossier', async () => {
+  etape('pack : « Télécharger le pack » le met dans Documents/Vexora Games - Packs/<slug> et ouvre ce dossier', async () => {
     await onglet(3);
     await jusqua('carte du pack', () => css('.onglet-overlay__pack .bouton--rose'));
     assert.equal(await texte('.onglet-overlay__pack .bouton--rose'), 'Télécharger le pack');
@@ -310,7 +323,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('7-pack', '.onglet-overlay__pack');
   });
 
-  test('désinstallation : la confirmation, le dossier supprimé, le registre sans le jeu', async () => {
+  etape('désinstallation : la confirmation, le dossier supprimé, le registre sans le jeu', async () => {
     await onglet(0);
     await jusqua('carte du dossier', () => css('.carte-dossier .bouton--danger'));
     assert.equal(await texte('.carte-dossier .bouton--danger'), 'Désinstaller');
@@ -329,7 +342,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('8-desinstalle');
   });
 
-  test("déconnexion : retour à l'écran de connexion, session.json supprimé", async () => {
+  etape("déconnexion : retour à l'écran de connexion, session.json supprimé", async () => {
     await cliquer('.barre-titre__nav button:nth-child(2)');
     await jusqua('écran du compte', () => css('.compte__deconnexion'));
     assert.equal(await texte('.compte__deconnexion'), 'Se déconnecter');

@@ -9,16 +9,22 @@
 namespace vxg::relais {
 namespace {
 
-TEST(Texte, RemplacementUtf8CommeLAnalyseurDAdresses) {
-  const std::string cas[] = {"", "abc", "é", "\xC3", "\xFF", "a\xE2\x82", "\xED\xA0\x80", "\xF0\x9F\x98\x80",
-                             "\xF4\x90\x80\x80", "\xE0\x80\xAF", "\xC0\xAF", "x\xF0\x9F\x98"};
-  for (const auto& c : cas) EXPECT_EQ(utf8_remplace(c), url::utf8_valide(c)) << c;
+TEST(Texte, RemplacementUtf8) {
+  // One U+FFFD per ill-formed run, as the address parser repairs text.
+  const std::string r = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cas[] = {
+      {"", ""}, {"abc", "abc"}, {"é", "é"}, {"\xC3", r}, {"\xFF", r}, {"a\xE2\x82", "a" + r},
+      {"\xED\xA0\x80", r + r + r}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, {"\xF4\x90\x80\x80", r + r + r + r},
+      {"\xE0\x80\xAF", r + r + r}, {"\xC0\xAF", r + r}, {"x\xF0\x9F\x98", "x" + r}};
+  for (const auto& [entree, attendu] : cas) EXPECT_EQ(utf8_remplace(entree), attendu) << entree;
   std::mt19937 hasard(99);
   for (int i = 0; i < 2000; ++i) {
     std::string s(1 + hasard() % 12, '\0');
     for (char& c : s) c = static_cast<char>(hasard() % 2 ? 0x80 + hasard() % 0x80 : hasard() % 0x100);
-    ASSERT_EQ(utf8_remplace(s), url::utf8_valide(s));
-    EXPECT_EQ(utf8_valide(s), url::utf8_valide(s) == s);
+    const std::string repare = utf8_remplace(s);
+    ASSERT_TRUE(utf8_valide(repare)) << s;
+    EXPECT_EQ(utf8_valide(s), repare == s) << s;
+    EXPECT_EQ(repare, url::utf8_valide(s));
   }
 }
 

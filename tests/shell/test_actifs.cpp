@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "shell/commun/actifs.hpp"
 #include "shell/commun/paquet_actifs.hpp"
@@ -130,6 +131,36 @@ TEST(Actifs, BuiltTableHoldsTheFrontEndAndEveryEntryDecompresses) {
   }
   auto index = decompresser(*trouver_actif(table, "/index.html"));
   EXPECT_NE(index->find("<html"), std::string::npos);
+}
+
+// The production build of the front end, not a stand-in page: its index mounts the application on
+// its root element and loads a hashed bundle that the table holds, as it holds every file the
+// index names.
+TEST(Actifs, BuiltTableIsTheFrontEndsProductionBuild) {
+  auto table = table_actifs();
+  const Actif* entree = trouver_actif(table, "/index.html");
+  ASSERT_NE(entree, nullptr);
+  auto index = decompresser(*entree);
+  ASSERT_TRUE(index) << index.error();
+  EXPECT_NE(index->find("<div id=\"racine\"></div>"), std::string::npos) << *index;
+  EXPECT_EQ(index->find("/src/"), std::string::npos) << "the development entry point: " << *index;
+
+  std::smatch module;
+  ASSERT_TRUE(std::regex_search(*index, module, std::regex(R"re(<script type="module"[^>]*\ssrc="(/assets/[^"/]+-[A-Za-z0-9_-]{8}\.js)")re")))
+      << *index;
+  const Actif* bundle = trouver_actif(table, module[1].str());
+  ASSERT_NE(bundle, nullptr) << module[1];
+  EXPECT_EQ(bundle->type, "text/javascript");
+  auto code = decompresser(*bundle);
+  ASSERT_TRUE(code) << code.error();
+  EXPECT_GT(code->size(), 50000u) << "the application's bundle";
+  EXPECT_NE(code->find("racine"), std::string::npos) << "it mounts on the root element";
+
+  const std::regex reference(R"re((?:src|href)="(/[^"]*)")re");
+  std::size_t references = 0;
+  for (std::sregex_iterator it(index->begin(), index->end(), reference), fin; it != fin; ++it, ++references)
+    EXPECT_NE(trouver_actif(table, (*it)[1].str()), nullptr) << (*it)[1];
+  EXPECT_GE(references, 3u) << "bundle, style sheet and icon";
 }
 
 TEST(Actifs, BuiltTableHoldsTheGiftPicturesAsWebp) {

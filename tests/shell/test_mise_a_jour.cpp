@@ -1,12 +1,15 @@
 // The self-updater against an HTTPS server on 127.0.0.1, with signatures made by the real minisign.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "outils_essai.hpp"
 #include "serveur_tls.hpp"
 #include "service/client_http.hpp"
+#include "shell/commun/installation_paquet.hpp"
 #include "shell/commun/mise_a_jour.hpp"
 #include "telechargement/minisign.hpp"
 
@@ -139,6 +142,34 @@ TEST_F(MiseAJour, SignatureOfAnotherKeyIsRefusedBeforeDownloading) {
   ASSERT_FALSE(r);
   EXPECT_EQ(serveur_.requetes("/maj/vexora-games"), 0);
   seul_le_programme_reste(ancien_);
+}
+
+// Installed where this user cannot write (as under /usr/bin for a user): the updater says so before
+// downloading anything, and the program and its folder stay as they were. Root writes anywhere, so
+// the updater runs in a child that gave up root.
+TEST_F(MiseAJour, ProgramInAFolderThisUserCannotWriteIsRefusedBeforeDownloading) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs two users: run as root to drop to nobody";
+  const auto nouveau = programme('n', 1000);
+  serveur_.servir("/maj/vexora-games", Reponse{.corps = nouveau});
+  const fs::path dossier = dossier_ / "systeme";
+  fs::create_directories(dossier);
+  const fs::path executable = dossier / "vexora-games";
+  fs::copy_file(executable_, executable);
+  fs::remove(executable_);
+  essai::ouvrir_a_tous(dossier_.chemin(), dossier);
+  fs::permissions(dossier, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+
+  const auto signee = offre(signataire_.signer(nouveau, ""));
+  auto texte = essai::en_tant_que_nobody([&] {
+    auto r = installer_mise_a_jour(*client_, config_, signee, executable, [](auto, auto) {});
+    return r ? std::string("succès") : r.error();
+  });
+
+  EXPECT_EQ(texte, texte_maj_dossier_protege);
+  EXPECT_EQ(serveur_.requetes("/maj/vexora-games"), 0);
+  EXPECT_EQ(essai::contenu(dossier_.chemin()), "systeme\nsysteme/vexora-games\n");
+  EXPECT_TRUE(essai::lire(executable) == ancien_);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "texte/utf8.hpp"
@@ -58,6 +59,26 @@ TEST(Utf8, LongueurDeLaSequenceEnTete) {
       {"\xE2\x82", 0}, {"\xE0\x9F\x80", 0}, {"\xED\xA0\x80", 0}, {"\xF4\x90\x80\x80", 0}, {"\x80", 0}, {"\xC1\x81", 0},
   };
   for (const auto& [octets, n] : table) EXPECT_EQ(longueur_sequence_utf8(octets), n) << testing::PrintToString(octets);
+}
+
+TEST(Utf8, LectureDuPointEnTete) {
+  const std::pair<std::string, std::optional<PointUtf8>> table[] = {
+      {"a\xC3\xA9", PointUtf8{U'a', 1}},
+      {"\xC3\xA9" "a", PointUtf8{0xE9, 2}},
+      {"\xE3\x80\x80", PointUtf8{0x3000, 3}},
+      {"\xF4\x8F\xBF\xBF", PointUtf8{0x10FFFF, 4}},
+      {"", std::nullopt},
+      {"\xE3\x80", std::nullopt},
+      {"\xED\xB0\x80", std::nullopt},
+      {"\xC0\xA0", std::nullopt},
+  };
+  for (const auto& [octets, attendu] : table) {
+    const auto lu = lire_point_utf8(octets);
+    ASSERT_EQ(lu.has_value(), attendu.has_value()) << testing::PrintToString(octets);
+    if (!lu) continue;
+    EXPECT_EQ(static_cast<std::uint32_t>(lu->point), static_cast<std::uint32_t>(attendu->point)) << testing::PrintToString(octets);
+    EXPECT_EQ(lu->longueur, attendu->longueur) << testing::PrintToString(octets);
+  }
 }
 
 TEST(Utf8, DecodageEtEncodage) {

@@ -215,7 +215,7 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
       case 'catalogue':
         return CATALOGUE.map((j) => ({ id: j.slug, name: j.nom, size: '40 Mo', version: VERSION_APERCU }));
       case 'relais_etat':
-        return { erreur: null, journal: journalVide ? [] : (journal(horloge()) as unknown as Json), port: 7480 };
+        return { erreur: null, journal: journalVide ? [] : (journal(horloge()) as unknown as Json), port: CONFIGURATION.port_relais };
       case 'relais_vider':
         journalVide = true;
         return null;

@@ -1,8 +1,9 @@
 import { signal } from '@preact/signals';
+import { CONFIGURATION } from '../jeux/catalogue';
 import type { EntreeJournal, EtatRelais } from '../noyau/commandes';
 import type { Pont } from './dependances';
 
-export const PORT_RELAIS = 7480;
+export const PORT_RELAIS = CONFIGURATION.port_relais;
 export const TAILLE_JOURNAL = 80;
 
 /** The relay's status and journal: read on demand, then kept live by the "relais" events. */

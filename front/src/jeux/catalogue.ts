@@ -21,6 +21,10 @@ export interface Configuration {
   origine_service: string;
   hote_service: string;
   origines_images: string[];
+  /** The program's version, the one the back end announces to the service. */
+  version: string;
+  /** The relay's port on 127.0.0.1. */
+  port_relais: number;
 }
 
 export const CONFIGURATION: Configuration = configuration;

@@ -4,14 +4,10 @@
 #include <array>
 #include <cctype>
 
+#include "texte/casse.hpp"
+
 namespace vxg::shell {
 namespace {
-
-std::string minuscules(std::string_view s) {
-  std::string r(s);
-  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return r;
-}
 
 std::optional<std::string> schema(std::string_view url) {
   auto deux_points = url.find(':');
@@ -20,7 +16,7 @@ std::optional<std::string> schema(std::string_view url) {
   if (!std::isalpha(static_cast<unsigned char>(s[0]))) return std::nullopt;
   for (char c : s)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
-  return minuscules(s);
+  return texte::minuscules_ascii(s);
 }
 
 }  // namespace
@@ -42,7 +38,7 @@ std::optional<std::string> origine(std::string_view url) {
   }
   if (hote.empty()) return std::nullopt;
   if ((*s == "https" && port == "443") || (*s == "http" && port == "80")) port = {};
-  std::string r = *s + "://" + minuscules(hote);
+  std::string r = *s + "://" + texte::minuscules_ascii(hote);
   if (!port.empty()) r += ":" + std::string(port);
   return r;
 }

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "version_programme.hpp"
+
 namespace vxg::shell {
 
-inline constexpr std::string_view version_programme = "0.1.1";
 inline constexpr std::string_view chemin_manifeste = "/games-launcher/latest.json";
-// The manifest's name for this build's operating system and processor.
-inline constexpr std::string_view cible_programme = "linux-x86_64";
 
 struct MiseAJourOfferte {
   std::string version;

@@ -1,6 +1,7 @@
 #include "shell/commun/mise_a_jour.hpp"
 
 #include "service/client_http.hpp"
+#include "shell/commun/installation_paquet.hpp"
 #include "shell/commun/fichier_temporaire.hpp"
 #include "shell/commun/remplacement.hpp"
 #include "telechargement/minisign.hpp"
@@ -20,6 +21,7 @@ std::expected<std::optional<MiseAJourOfferte>, std::string> chercher_mise_a_jour
 std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const Config& config,
                                                        const MiseAJourOfferte& offre, const fs::path& executable,
                                                        const RappelProgres& progres) {
+  if (auto ici = verifier_installation(lire_faits_installation(executable)); !ici) return ici;
   auto cle = lire_cle_publique(config.cle_publique);
   if (!cle) return std::unexpected(cle.error());
   auto signature = lire_signature(offre.signature);

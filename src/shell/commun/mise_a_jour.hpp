@@ -24,7 +24,8 @@ std::expected<std::optional<MiseAJourOfferte>, std::string> chercher_mise_a_jour
 using RappelProgres = std::function<void(std::uint64_t recu, std::optional<std::uint64_t> total)>;
 
 // Downloads the offer next to `executable`, checks its signature and replaces `executable` with
-// it. On any failure the running program's file is left as it was and nothing else remains.
+// it. On any failure the running program's file is left as it was and nothing else remains; a copy
+// this user may not replace (see installation_paquet.hpp) is refused before any download.
 std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const Config& config,
                                                        const MiseAJourOfferte& offre,
                                                        const std::filesystem::path& executable,

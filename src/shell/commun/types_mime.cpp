@@ -1,9 +1,10 @@
 #include "shell/commun/types_mime.hpp"
 
 #include <array>
-#include <cctype>
 #include <string>
 #include <utility>
+
+#include "texte/casse.hpp"
 
 namespace vxg::shell {
 
@@ -37,8 +38,7 @@ std::string_view type_mime(std::string_view chemin) {
   auto nom = barre == std::string_view::npos ? chemin : chemin.substr(barre + 1);
   auto point = nom.rfind('.');
   if (point == std::string_view::npos) return "application/octet-stream";
-  std::string ext;
-  for (char c : nom.substr(point + 1)) ext.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  const std::string ext = texte::minuscules_ascii(nom.substr(point + 1));
   for (const auto& [e, t] : types)
     if (e == ext) return t;
   return "application/octet-stream";

@@ -1,5 +1,6 @@
 // --automation: WebKitWebDriver starts the program and drives its one web view.
 #include "shell/gtk/etat_coquille.hpp"
+#include "version_programme.hpp"
 
 namespace vxg::shell {
 namespace {
@@ -11,7 +12,7 @@ WebKitWebView* sur_creer_vue(WebKitAutomationSession*, gpointer d) {
 void sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer d) {
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, "Vexora Games");
-  webkit_application_info_set_version(info, 0, 1, 1);
+  webkit_application_info_set_version(info, version_majeure, version_mineure, version_corrective);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(sur_creer_vue), d);

@@ -57,10 +57,16 @@ WebKitWebContext* creer_contexte(Coquille& c) {
 
 // A crashed page process is started again on the home page rather than leaving an empty window;
 // a page that brings its process down again at once is left alone, not reloaded in a loop.
-void sur_fin_processus_web(WebKitWebView* vue, WebKitWebProcessTerminationReason, gpointer) {
+void sur_fin_processus_web(WebKitWebView* vue, WebKitWebProcessTerminationReason raison, gpointer) {
   static gint64 dernier = 0;
   const gint64 maintenant = g_get_monotonic_time();
-  if (dernier != 0 && maintenant - dernier < 10 * G_USEC_PER_SEC) return;
+  const bool recharge = dernier == 0 || maintenant - dernier >= 10 * G_USEC_PER_SEC;
+  g_printerr("vexora-games : processus web arrêté (%s)%s\n",
+             raison == WEBKIT_WEB_PROCESS_CRASHED             ? "plantage"
+             : raison == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "mémoire"
+                                                               : "fin demandée",
+             recharge ? ", page rechargée" : ", deux fois en dix secondes : page laissée vide");
+  if (!recharge) return;
   dernier = maintenant;
   webkit_web_view_load_uri(vue, std::string(page_accueil).c_str());
 }

@@ -1,5 +1,16 @@
+import { readFileSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { describe, expect, it, vi } from 'vitest';
-import { creerMiseAJour, type ShellMiseAJour } from './miseAJour';
+import { DICTIONNAIRES_APP } from '../../textes/i18n';
+import { creerMiseAJour, REFUS_DEFINITIFS, type ShellMiseAJour } from './miseAJour';
+
+/** A text constant of the shell's C++ sources: its adjacent string literals joined. */
+function constanteCpp(fichier: string, nom: string): string | undefined {
+  const source = readFileSync(resolve(dirname(fileURLToPath(import.meta.url)), '../../../../src/shell/commun', fichier), 'utf8');
+  const valeur = new RegExp(`\\b${nom}\\s*=([^;]*);`).exec(source)?.[1];
+  return valeur === undefined ? undefined : [...valeur.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]).join('');
+}
 
 function coquille(verifier: () => Promise<unknown>, installer: (p: (r: number, t: number | null) => void) => Promise<void> = async () => {}) {
   const journal: string[] = [];
@@ -95,5 +106,32 @@ describe('update check and install', () => {
     finir();
     await premiere;
     expect(brut.miseAJour.installer).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['c.maj_paquet', 'texte_maj_par_paquet'],
+    ['c.maj_dossier_protege', 'texte_maj_dossier_protege'],
+  ] as const)('the shell’s refusal %s is the French text of its key, and shows that key', async (cle, constante) => {
+    const phrase = constanteCpp('installation_paquet.hpp', constante);
+    expect(phrase).toBe(DICTIONNAIRES_APP.fr?.[cle]);
+    const { shell, journal } = coquille(async () => ({ version: '0.2.0' }), async () => Promise.reject(phrase));
+    const maj = creerMiseAJour(shell);
+    await maj.rechercher();
+    await maj.installer();
+    expect(journal).toEqual(['verifier', 'installer']);
+    expect(maj.echec.value).toEqual({ cle, detail: phrase });
+    expect(maj.installation.value).toBe(false);
+  });
+
+  it('a refusal is recognised whole only: a longer or other text is the generic failure', async () => {
+    const fr = DICTIONNAIRES_APP.fr!;
+    for (const rejet of [`${fr['c.maj_paquet']} `, `mise à jour : ${fr['c.maj_dossier_protege']}`, fr['c.maj_echec']!]) {
+      const { shell } = coquille(async () => ({ version: '0.2.0' }), async () => Promise.reject(rejet));
+      const maj = creerMiseAJour(shell);
+      await maj.rechercher();
+      await maj.installer();
+      expect(maj.echec.value).toEqual({ cle: 'c.maj_echec', detail: rejet });
+    }
+    expect(REFUS_DEFINITIFS).not.toContain('c.maj_echec');
   });
 });

@@ -1,10 +1,11 @@
 import { signal } from '@preact/signals';
+import { CONFIGURATION } from '../../jeux/catalogue';
 import type { VxgShell } from '../../noyau/shell';
 import { texteDeRejet } from '../../noyau/pont';
-import type { CleApp } from '../../textes/i18n';
+import { DICTIONNAIRES_APP, type CleApp } from '../../textes/i18n';
 
 /** The running version; the back end announces the same one to the service. */
-export const VERSION_APPLICATION = '0.1.1';
+export const VERSION_APPLICATION = CONFIGURATION.version;
 
 export type EtatMiseAJour =
   | { nom: 'aucun' }
@@ -12,6 +13,16 @@ export type EtatMiseAJour =
   | { nom: 'non' }
   | { nom: 'oui'; version: string }
   | { nom: 'err' };
+
+/**
+ * Refusals that no retry cures (a copy the package manager or another user installed). The shell
+ * answers them with the French text of their key, which finds the key back.
+ */
+export const REFUS_DEFINITIFS: readonly CleApp[] = ['c.maj_paquet', 'c.maj_dossier_protege'];
+
+function cleEchec(detail: string): CleApp {
+  return REFUS_DEFINITIFS.find((cle) => DICTIONNAIRES_APP.fr?.[cle] === detail) ?? 'c.maj_echec';
+}
 
 /** What the shell offers for updating; absent outside the shell (the preview never has an update). */
 export type ShellMiseAJour = Pick<VxgShell, 'miseAJour' | 'processus'> | undefined;
@@ -53,7 +64,8 @@ export function creerMiseAJour(shell: ShellMiseAJour) {
       // Nothing was replaced: the offer stays, so that the user can try again.
       installation.value = false;
       progres.value = null;
-      echec.value = { cle: 'c.maj_echec', detail: texteDeRejet(e) };
+      const detail = texteDeRejet(e);
+      echec.value = { cle: cleEchec(detail), detail };
       return;
     }
     try {

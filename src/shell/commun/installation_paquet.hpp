@@ -1,0 +1,28 @@
+#pragma once
+// Whether the running program may replace itself. A copy that the package manager installed, or one
+// in a folder this user cannot write, is updated by whoever put it there: refused before anything
+// is downloaded rather than failing at the last step.
+#include <expected>
+#include <filesystem>
+#include <string>
+
+namespace vxg::shell {
+
+struct FaitsInstallation {
+  bool installe_par_paquet = false;   // the package database lists the program's file
+  bool dossier_inscriptible = true;   // this user may create a file beside it and rename over it
+};
+
+inline constexpr const char* texte_maj_par_paquet =
+    "Vexora Games a été installé par le gestionnaire de paquets du système : ses mises à jour arrivent par lui "
+    "(par exemple « sudo apt upgrade »).";
+inline constexpr const char* texte_maj_dossier_protege =
+    "Vexora Games est installé dans un dossier où tu ne peux pas écrire : ses mises à jour passent par le "
+    "gestionnaire de paquets, ou par la personne qui l’a installé.";
+
+std::expected<void, std::string> verifier_installation(const FaitsInstallation& faits);
+
+// What this system says about `executable` (a resolved path).
+FaitsInstallation lire_faits_installation(const std::filesystem::path& executable);
+
+}  // namespace vxg::shell
