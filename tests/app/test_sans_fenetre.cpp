@@ -118,6 +118,10 @@ TEST(SansFenetre, CommandeEnErreur) {
   s = executer_programme({"commande", "nulle"});
   EXPECT_EQ(s.code, 1);
   EXPECT_EQ(s.erreurs, "commande inconnue : nulle\n");
+  // The arguments reach the program as UTF-8 (Windows would hand them over in its ANSI code page).
+  s = executer_programme({"commande", "jou\xC3\xA9 \xE6\x97\xA5"});
+  EXPECT_EQ(s.code, 1);
+  EXPECT_EQ(s.erreurs, "commande inconnue : jou\xC3\xA9 \xE6\x97\xA5\n");
 }
 
 TEST(SansFenetre, ConsoleContinueApresUneLigneIllisible) {
