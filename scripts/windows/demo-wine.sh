@@ -123,7 +123,7 @@ etape "vexora-games.exe relais, and a TikFinity call to the link of 'Bombes roug
 wine "$programme" relais >"$travail/relais" 2>&1 &
 pids+=($!)
 for _ in $(seq 300); do
-  grep -q '^relais : ' "$travail/relais" && break
+  grep -qs '^relais : ' "$travail/relais" && break
   sleep 0.1
 done
 tr -d '\r' <"$travail/relais" | sed 's/^/  /'

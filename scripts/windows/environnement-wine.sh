@@ -29,6 +29,7 @@ preparer_wine() {
 # started now on no terminal: started by a test program, they would hold its output open until
 # the server ends, and CTest would wait for them.
 demarrer_serveur_wine() {
-  wineserver -p
+  # A server started by an earlier command (wine reg…) ends a few seconds after it: wait for it.
+  wineserver -p 2>/dev/null || { wineserver -w; wineserver -p; }
   wine cmd /c exit </dev/null >/dev/null 2>&1
 }
