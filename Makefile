@@ -3,9 +3,10 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 TESTS_DIR := build/tests
 RUN_DIR := build/run
+WINDOWS_DIR := build/windows
 PAQUET_DIR := build/paquet
 
-.PHONY: all deps test run build-tests build-run clean fuzz paquet
+.PHONY: all deps test run build-tests build-run windows clean fuzz paquet
 
 all: build-run
 
@@ -24,8 +25,14 @@ build-tests: deps $(TESTS_DIR)/CMakeCache.txt
 build-run: deps $(RUN_DIR)/CMakeCache.txt
 	cmake --build $(RUN_DIR) -j$(JOBS)
 
-# Every suite: C++ (CTest, sanitizers on), then whatever scripts/tests/*.sh adds (front end, window).
-test: build-tests
+# The core, the headless program and its suites cross-built for Windows (libraries from Debian's
+# source packages, cached outside the clone).
+windows: deps
+	bash scripts/windows/construire.sh $(WINDOWS_DIR) $(JOBS)
+
+# Every suite: C++ (CTest, sanitizers on), then whatever scripts/tests/*.sh adds (front end, window,
+# the Windows build under Wine).
+test: build-tests windows
 	bash scripts/tester.sh $(TESTS_DIR)
 
 run: build-run
@@ -41,4 +48,4 @@ fuzz:
 	bash scripts/fuzz.sh $(SECONDES) $(CIBLES)
 
 clean:
-	rm -rf build/tests build/run build/fuzz build/paquet
+	rm -rf build/tests build/run build/fuzz build/paquet build/windows

@@ -7,6 +7,43 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
 
+# Debian's source packages (the Windows libraries are built from them): a deb-src entry beside each
+# Debian deb entry, unless the machine already has an equivalent one (apt warns on duplicates).
+entree_sources=/etc/apt/sources.list.d/vexora-sources.sources
+cibles=$(apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT) $(SOURCESENTRY)' | sort -u)
+manquantes=$(comm -23 \
+  <(awk '$1 == "deb" && $5 ~ "^/etc/apt/sources.list(.d/debian.sources)?:" {print $2, $3, $4}' <<<"$cibles" | sort -u) \
+  <(awk '$1 == "deb-src" {print $2, $3, $4}' <<<"$cibles" | sort -u))
+if [[ -n $manquantes ]]; then
+  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+    # The same stanzas, deb-src instead of deb.
+    texte=$(awk -v RS= '/(^|\n)Types:[^\n]*[ \t]deb([ \t\n]|$)/ {
+              n = split($0, l, "\n")
+              for (i = 1; i <= n; i++) {
+                if (l[i] ~ /^#/) continue
+                if (l[i] ~ /^Types:/) l[i] = "Types: deb-src"
+                print l[i]
+              }
+              print ""
+            }' /etc/apt/sources.list.d/debian.sources)
+  else
+    # One-line entries: "deb [options] URI suite components…".
+    texte=$(awk '$1 == "deb" {
+              ligne = $0; sub(/^deb[ \t]+/, "", ligne); options = ""; signe = ""
+              if (ligne ~ /^\[/) { i = index(ligne, "]"); options = substr(ligne, 2, i - 2); ligne = substr(ligne, i + 1) }
+              if (match(options, /signed-by=[^ \t]+/)) signe = substr(options, RSTART + 10, RLENGTH - 10)
+              n = split(ligne, f, /[ \t]+/); j = (f[1] == "" ? 2 : 1)
+              comps = ""; for (i = j + 2; i <= n; i++) comps = comps (comps == "" ? "" : " ") f[i]
+              print "Types: deb-src"; print "URIs: " f[j]; print "Suites: " f[j + 1]; print "Components: " comps
+              if (signe != "") print "Signed-By: " signe
+              print ""
+            }' /etc/apt/sources.list)
+  fi
+  echo "Adding Debian's source packages: $entree_sources"
+  printf '%s\n' "$texte" | $sudo tee "$entree_sources" >/dev/null
+  $sudo apt-get update -q
+fi
+
 mapfile -t paquets < <(cat "$racine"/scripts/paquets/*.txt | sed 's/#.*//' | awk 'NF' | sort -u)
 manquants=()
 for p in "${paquets[@]}"; do

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#ifndef _WIN32
 #include <sys/socket.h>
+#endif
 
 #include <charconv>
 #include <fstream>
@@ -48,8 +50,23 @@ ordered_json joueur(const std::string& pseudo, const std::string& couleur, int w
 
 }  // namespace
 
-void elargir_file_attente(int socket_ecoute) {
-  if (socket_ecoute >= 0) ::listen(socket_ecoute, file_attente_jeu);
+void options_ecoute(std::intptr_t socket_ecoute) {
+#ifdef _WIN32
+  const BOOL oui = TRUE;
+  ::setsockopt(static_cast<SOCKET>(socket_ecoute), SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&oui),
+               sizeof oui);
+#else
+  httplib::default_socket_options(static_cast<socket_t>(socket_ecoute));
+#endif
+}
+
+void elargir_file_attente(std::intptr_t socket_ecoute) {
+  if (socket_ecoute == -1) return;
+#ifdef _WIN32
+  ::listen(static_cast<SOCKET>(socket_ecoute), file_attente_jeu);
+#else
+  ::listen(static_cast<int>(socket_ecoute), file_attente_jeu);
+#endif
 }
 
 std::expected<Reglages, std::string> lire_jeu_json(const std::filesystem::path& fichier) {
@@ -178,7 +195,7 @@ std::expected<void, std::string> servir(const Reglages& r, const std::function<v
   serveur.Post(".*", gerer);
   socket_t ecoute = -1;
   serveur.set_socket_options([&ecoute](socket_t s) {
-    httplib::default_socket_options(s);
+    options_ecoute(s);
     ecoute = s;
   });
   if (!serveur.bind_to_port("127.0.0.1", r.port))

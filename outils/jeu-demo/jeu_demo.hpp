@@ -35,10 +35,16 @@ std::expected<Reglages, std::string> completer(Reglages r);
 std::string etat_kestrad(const std::string& nom_etat, const std::string& pseudo);
 std::string etat_du_moment(const Reglages& r, std::chrono::steady_clock::duration depuis_debut);
 
+// The listening socket's options. The library's own, except on Windows where it asks for
+// SO_REUSEADDR, which there lets another program take a port in use (and, under Wine, share it):
+// the port is this program's alone.
+void options_ecoute(std::intptr_t socket_ecoute);
+
 // The HTTP library listens with a backlog of 5, which drops connections (and costs the caller a
 // one-second retransmission) as soon as a burst of calls arrives; listening again enlarges it.
+// The socket is the library's own (a descriptor, or a Windows SOCKET); -1 when there is none.
 inline constexpr int file_attente_jeu = 1024;
-void elargir_file_attente(int socket_ecoute);
+void elargir_file_attente(std::intptr_t socket_ecoute);
 
 // Serves until the process ends; each call is written as one line through `journal`.
 // An error when it cannot listen.

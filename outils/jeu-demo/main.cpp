@@ -1,18 +1,35 @@
 // jeu-demo: stands in for a game's loopback endpoint. Without arguments it reads jeu.json beside
 // its own executable, which is how the game archives carry it.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <iostream>
 #include <mutex>
 
 #include "jeu_demo.hpp"
 
+namespace {
+
+std::filesystem::path dossier_de_l_executable() {
+#ifdef _WIN32
+  std::wstring chemin(32768, L'\0');
+  chemin.resize(GetModuleFileNameW(nullptr, chemin.data(), static_cast<DWORD>(chemin.size())));
+  return std::filesystem::path(chemin).parent_path();
+#else
+  std::error_code e;
+  return std::filesystem::read_symlink("/proc/self/exe", e).parent_path();
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace vxg::jeu_demo;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   Reglages base;
-  std::error_code e;
-  auto dossier = std::filesystem::read_symlink("/proc/self/exe", e).parent_path();
-  auto fichier = dossier / "jeu.json";
+  auto fichier = dossier_de_l_executable() / "jeu.json";
   bool court_en_option = false;
   for (const auto& a : arguments)
     if (a == "--court") court_en_option = true;

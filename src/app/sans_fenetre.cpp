@@ -38,13 +38,13 @@ std::string texte_json(const json& valeur) { return valeur.dump(-1, ' ', false, 
 
 }  // namespace
 
-int executer_une_commande(int argc, char** argv, std::ostream& sortie, std::ostream& erreurs) {
-  if (argc < 3) {
+int executer_une_commande(const std::vector<std::string>& argv, std::ostream& sortie, std::ostream& erreurs) {
+  if (argv.size() < 3) {
     erreurs << "usage : vexora-games commande NOM [JSON]\n";
     return 2;
   }
   json arguments = json::object();
-  if (argc >= 4) {
+  if (argv.size() >= 4) {
     arguments = json::parse(argv[3], nullptr, false);
     if (arguments.is_discarded()) {
       erreurs << "arguments illisibles : JSON attendu\n";

@@ -1,12 +1,14 @@
 #pragma once
 // Running commands without a window: for support, scripting and black-box tests.
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace vxg {
 
-// `vexora-games commande NOM [JSON]`: the JSON result on `sortie` and 0, or the error on `erreurs`
-// and 1.
-int executer_une_commande(int argc, char** argv, std::ostream& sortie, std::ostream& erreurs);
+// `vexora-games commande NOM [JSON]` (the program's arguments, its name first): the JSON result on
+// `sortie` and 0, or the error on `erreurs` and 1.
+int executer_une_commande(const std::vector<std::string>& argv, std::ostream& sortie, std::ostream& erreurs);
 
 // `vexora-games console`: one JSON request per line, one answer line per request, events as lines
 // of their own before the answer. Ends with the input.

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "plateforme/erreur_systeme.hpp"
+
 namespace vxg {
 
 std::expected<std::filesystem::path, std::string> dossier_donnees(const Application& app) {
@@ -10,7 +12,7 @@ std::expected<std::filesystem::path, std::string> dossier_donnees(const Applicat
   auto dossier = *base / identifiant_application;
   std::error_code ec;
   std::filesystem::create_directories(dossier, ec);
-  if (ec) return std::unexpected(ec.message());
+  if (ec) return std::unexpected(texte_erreur(ec));
   return dossier;
 }
 

@@ -6,6 +6,7 @@
 
 #include "etat/dossiers.hpp"
 #include "etat/fichier_atomique.hpp"
+#include "plateforme/erreur_systeme.hpp"
 
 namespace vxg {
 namespace {
@@ -52,7 +53,7 @@ std::expected<void, std::string> ecrire_installes(const Application& app, const 
   if (!dossier) return std::unexpected(dossier.error());
   std::error_code ec;
   std::filesystem::create_directories(*dossier, ec);
-  if (ec) return std::unexpected(ec.message());
+  if (ec) return std::unexpected(texte_erreur(ec));
   return ecrire_fichier_atomique(*dossier / nom_fichier_installes, serialiser_installes(installes));
 }
 

@@ -3,12 +3,12 @@
 #include "catalogue/catalogue.hpp"
 #include "etat/dossiers.hpp"
 #include "etat/session.hpp"
+#include "plateforme/fichiers.hpp"
 #include "installation/adresse_service.hpp"
 #include "installation/commandes_installation.hpp"
 #include "service/appel_service.hpp"
 #include "telechargement/progres.hpp"
 #include "telechargement/telechargement.hpp"
-#include "texte/utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +35,7 @@ std::expected<std::string, std::string> installer_pack(const Application& app, E
   if (!installe) return std::unexpected(installe.error());
   std::error_code ec;
   if (fs::exists(dossier, ec)) (void)app.plateforme.ouvrir_dossier(dossier);  // a courtesy: its failure changes nothing
-  return texte::reparer_utf8(dossier.string());
+  return texte_chemin(dossier);
 }
 
 std::expected<bool, std::string> pack_present(const Application& app, const std::string& slug) {

@@ -27,8 +27,8 @@ std::optional<std::uint64_t> position_fichier(std::FILE* fichier) {
 
 bool liens_symboliques_reconnus() { return true; }
 
-// Paths are bytes here, and the program's texts UTF-8: nothing to convert.
-std::string texte_chemin(const std::filesystem::path& chemin) { return chemin.native(); }
+// Paths are bytes here, and the program's texts UTF-8: only bytes that are not UTF-8 change.
+std::string texte_chemin(const std::filesystem::path& chemin) { return texte::reparer_utf8(chemin.native()); }
 std::filesystem::path chemin_texte(std::string_view utf8) { return std::filesystem::path(std::string(utf8)); }
 
 std::optional<std::string> texte_chemin_exact(const std::filesystem::path& chemin) {

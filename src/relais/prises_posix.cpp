@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "plateforme/descripteurs.hpp"
+#include "relais/delai.hpp"
 #include "relais/prises.hpp"
 
 namespace vxg::relais {
@@ -19,9 +20,11 @@ asio::error_code preparer_ecoute(tcp::acceptor& accepteur) {
   return erreur;
 }
 
+namespace {
+
 // Close-on-exec and non-blocking at once: asio's accept would need three more system calls for the
 // same.
-asio::error_code prendre(tcp::acceptor& accepteur, tcp::endpoint& pair, PriseNative& prise) {
+asio::error_code prendre(tcp::acceptor& accepteur, tcp::endpoint& pair, int& prise) {
   auto longueur = static_cast<socklen_t>(pair.capacity());
   prise = ::accept4(accepteur.native_handle(), pair.data(), &longueur, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (prise < 0) return asio::error_code(errno, asio::error::get_system_category());
@@ -29,7 +32,31 @@ asio::error_code prendre(tcp::acceptor& accepteur, tcp::endpoint& pair, PriseNat
   return {};
 }
 
-void fermer_prise(PriseNative prise) { ::close(prise); }
+}  // namespace
+
+// The listener is non-blocking: the connection is taken at once when one is pending, and the
+// reactor waits only when none is.
+asio::awaitable<asio::error_code> accepter_connexion(tcp::acceptor& accepteur,
+                                                    const std::function<asio::any_io_executor()>& executeur_pour,
+                                                    std::optional<tcp::socket>& socket, tcp::endpoint& pair) {
+  while (true) {
+    int prise = -1;
+    asio::error_code erreur = prendre(accepteur, pair, prise);
+    if (erreur == asio::error::would_block || erreur == asio::error::try_again) {
+      auto [attente] = co_await accepteur.async_wait(tcp::acceptor::wait_read, sans_exception);
+      if (attente) co_return attente;
+      continue;
+    }
+    if (erreur) co_return erreur;
+    socket.emplace(executeur_pour());
+    socket->assign(pair.protocol(), prise, erreur);
+    if (erreur) {
+      socket.reset();
+      ::close(prise);
+    }
+    co_return erreur;
+  }
+}
 
 namespace {
 

@@ -27,20 +27,17 @@ asio::error_code preparer_ecoute(tcp::acceptor& accepteur) {
   return {};
 }
 
-// The accepted socket takes the listener's non-blocking mode.
-asio::error_code prendre(tcp::acceptor& accepteur, tcp::endpoint& pair, PriseNative& prise) {
-  int longueur = static_cast<int>(pair.capacity());
-  prise = ::accept(accepteur.native_handle(), pair.data(), &longueur);
-  if (prise == INVALID_SOCKET) return erreur_winsock();
-  pair.resize(static_cast<std::size_t>(longueur));
-  if (auto e = fermer_a_l_exec(prise)) {
-    ::closesocket(prise);
-    return e;
-  }
-  return {};
+// Here a wait for readiness on a listener is a zero-byte receive, which a listening socket never
+// completes: the wait and the take are one overlapped accept, on the executor chosen beforehand.
+asio::awaitable<asio::error_code> accepter_connexion(tcp::acceptor& accepteur,
+                                                    const std::function<asio::any_io_executor()>& executeur_pour,
+                                                    std::optional<tcp::socket>& socket, tcp::endpoint& pair) {
+  socket.emplace(executeur_pour());
+  auto [erreur] = co_await accepteur.async_accept(*socket, pair, sans_exception);
+  if (!erreur) erreur = fermer_a_l_exec(socket->native_handle());
+  if (erreur) socket.reset();
+  co_return erreur;
 }
-
-void fermer_prise(PriseNative prise) { ::closesocket(prise); }
 
 // A refused loopback connection takes about a second here (the system retries the SYN): the wait
 // belongs to the event loop, not to its thread.

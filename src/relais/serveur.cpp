@@ -8,6 +8,7 @@
 #include <array>
 #include <exception>
 
+#include "plateforme/erreur_systeme.hpp"
 #include "relais/delai.hpp"
 #include "relais/hote.hpp"
 #include "relais/journal.hpp"
@@ -177,7 +178,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
   if (!erreur) accepteur.non_blocking(true, erreur);
   std::uint16_t port_reel = port;
   if (!erreur) port_reel = accepteur.local_endpoint(erreur).port();
-  if (erreur) return std::unexpected(message_port_occupe(port, erreur.message()));
+  if (erreur) return std::unexpected(message_port_occupe(port, texte_erreur(erreur)));
   auto connexions = std::make_unique<Connexions>(limites.connexions_max);
   auto contexte = std::make_shared<ContexteRelais>(ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel,
                                                                   description_relais(catalogue, port_reel), limites,
@@ -208,17 +209,18 @@ asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<C
   asio::steady_timer pause(ici);
   while (!e.fermee) {
     tcp::endpoint pair;
-    PriseNative descripteur{};
-    const asio::error_code erreur = prendre(e.accepteur, pair, descripteur);
-    if (erreur == asio::error::would_block || erreur == asio::error::try_again) {
-      auto [attente] = co_await e.accepteur.async_wait(tcp::acceptor::wait_read, sans_exception);
-      if (attente && attente != asio::error::operation_aborted && !e.fermee) {
-        pause.expires_after(pause_apres_echec_accept);
-        co_await pause.async_wait(sans_exception);
-      }
+    std::optional<tcp::socket> socket;
+    const std::shared_ptr<Boucle>* choisie = nullptr;
+    const asio::error_code erreur = co_await accepter_connexion(
+        e.accepteur,
+        [&]() -> asio::any_io_executor {
+          choisie = &choisir(e);
+          return (*choisie)->executeur;
+        },
+        socket, pair);
+    if (erreur == asio::error::operation_aborted || erreur == asio::error::interrupted ||
+        erreur == asio::error::connection_aborted)
       continue;
-    }
-    if (erreur == asio::error::interrupted || erreur == asio::error::connection_aborted) continue;
     if (erreur) {
       // Out of descriptors, typically: give the running connections a moment to end.
       pause.expires_after(pause_apres_echec_accept);
@@ -226,21 +228,15 @@ asio::awaitable<void> accepter(std::shared_ptr<Ecoute> ecoute, std::shared_ptr<C
       continue;
     }
     if (!est_boucle_locale(pair.address())) {
-      fermer_prise(descripteur);
+      asio::error_code ignore;
+      socket->close(ignore);
       continue;
     }
     // A connection's steps follow one another (one coroutine) on its loop's executor; only its
     // deadline timer may run beside it, and SocketBorne locks what they share.
-    const std::shared_ptr<Boucle>& boucle = choisir(e);
-    tcp::socket socket(boucle->executeur);
-    asio::error_code prise;
-    socket.assign(pair.protocol(), descripteur, prise);
-    if (prise) {
-      fermer_prise(descripteur);
-      continue;
-    }
+    const std::shared_ptr<Boucle>& boucle = *choisie;
     boucle->en_cours.fetch_add(1, std::memory_order_relaxed);
-    asio::co_spawn(boucle->executeur, traiter_connexion(std::move(socket), contexte, boucle), [](std::exception_ptr) {});
+    asio::co_spawn(boucle->executeur, traiter_connexion(std::move(*socket), contexte, boucle), [](std::exception_ptr) {});
     // A connection kept here takes its first steps before the next accept, which most often finds
     // nothing; one handed over leaves this loop free to take the next one at once.
     if (boucle == e.boucles.front()) co_await asio::post(ici, asio::use_awaitable);

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
 #include "telechargement/noms_zip.hpp"
 
@@ -110,11 +111,11 @@ bool passe_par_un_lien(const fs::path& base, const fs::path& nom) {
 std::expected<void, std::string> liens_internes(const fs::path& dossier, const std::vector<fs::path>& liens) {
   std::error_code ec;
   const fs::path base = fs::canonical(dossier, ec);
-  if (ec) return impossible(ec.message());
+  if (ec) return impossible(texte_erreur(ec));
   for (const auto& lien : liens) {
     const std::string nom = texte_chemin(lien);
     auto cible = fs::read_symlink(base / lien, ec);
-    if (ec) return impossible(ec.message());
+    if (ec) return impossible(texte_erreur(ec));
     if (cible.is_absolute() || cible.has_root_path()) return impossible("lien symbolique hors du dossier : " + nom);
     auto resolu = fs::weakly_canonical(base / lien.parent_path() / cible, ec);
     if (ec || !dedans(resolu, base)) return impossible("lien symbolique hors du dossier : " + nom);
@@ -198,13 +199,13 @@ std::expected<void, std::string> extraire_archive(const fs::path& archive, const
   std::error_code ec;
   // Absolute from here on: nothing below depends on the working folder.
   const fs::path d = fs::absolute(destination, ec);
-  if (ec) return std::unexpected(ec.message());
+  if (ec) return std::unexpected(texte_erreur(ec));
   const fs::path nouveau = dossier_voisin(d, ".nouveau");
   const fs::path ancien = dossier_voisin(d, ".ancien");
 
   supprimer(nouveau);
   fs::create_directories(nouveau, ec);
-  if (ec) return std::unexpected(ec.message());
+  if (ec) return std::unexpected(texte_erreur(ec));
 
   auto fichier = ouvrir_fichier(archive, "rb");
   if (!fichier) {
@@ -243,7 +244,7 @@ std::expected<void, std::string> extraire_archive(const fs::path& archive, const
   std::error_code ignore;
   if (fs::exists(ancien, ignore)) fs::rename(ancien, d, ignore);
   supprimer(nouveau);
-  return std::unexpected(std::string(prefixe_installation_impossible) + ec.message());
+  return std::unexpected(std::string(prefixe_installation_impossible) + texte_erreur(ec));
 }
 
 }  // namespace vxg

@@ -8,13 +8,13 @@
 #include <memory>
 #include <system_error>
 
+#include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
 #include "telechargement/extraction.hpp"
 #include "telechargement/minisign.hpp"
 #include "telechargement/nom_servi.hpp"
 #include "telechargement/origine.hpp"
 #include "telechargement/verrou_chemin.hpp"
-#include "texte/utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -118,7 +118,7 @@ private:
     attendu_ = r.taille();
     std::error_code ec;
     fs::create_directories(temporaire_.parent_path(), ec);
-    if (ec) return refuser(ec.message());
+    if (ec) return refuser(texte_erreur(ec));
     auto ouvert = ouvrir_fichier(temporaire_, "wb");
     if (!ouvert) return refuser("Écriture impossible : " + ouvert.error());
     fichier_ = std::move(*ouvert);
@@ -165,9 +165,9 @@ fs::path chemin_temporaire(const fs::path& staging, const fs::path& destination)
   std::string nom = "archive";
   for (const auto& composant : destination.lexically_normal()) {
     if (composant.empty() || composant == "." || composant == destination.root_path()) continue;
-    nom = composant == ".." ? "archive" : texte::reparer_utf8(composant.string());
+    nom = composant == ".." ? "archive" : texte_chemin(composant);
   }
-  return staging / (nom + ".zip.part");
+  return staging / chemin_texte(nom + ".zip.part");
 }
 
 namespace {

@@ -1,6 +1,10 @@
 #pragma once
 // A platform for tests: folders in a fresh temporary folder, what would be opened recorded.
+#ifdef _WIN32
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <mutex>
@@ -14,8 +18,19 @@ namespace vxg::test {
 class DossierTemporaire {
 public:
   DossierTemporaire() {
+#ifdef _WIN32
+    // No mkdtemp: random names until one is free.
+    std::random_device alea;
+    for (bool fait = false; !fait;) {
+      std::string nom = "vxg-test-";
+      for (int i = 0; i < 6; ++i) nom += "abcdefghijklmnopqrstuvwxyz0123456789"[alea() % 36];
+      chemin_ = std::filesystem::temp_directory_path() / nom;
+      fait = std::filesystem::create_directory(chemin_);
+    }
+#else
     std::string modele = (std::filesystem::temp_directory_path() / "vxg-test-XXXXXX").string();
     chemin_ = ::mkdtemp(modele.data());
+#endif
   }
   ~DossierTemporaire() {
     std::error_code ignore;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -66,9 +68,11 @@ TEST_F(Fichiers, SessionEcriteRelueDuCachePuisOublieeAuRedemarrage) {
 
 TEST_F(Fichiers, SessionPriveeEtSuppressionSansDeconnecterLeCache) {
   ASSERT_TRUE(ecrire_session(app, etat, token_valide));
+#ifndef _WIN32  // Windows: the profile's access rights cover the file; there are no mode bits
   struct stat s {};
   ASSERT_EQ(::stat((donnees() / "session.json").c_str(), &s), 0);
   EXPECT_EQ(s.st_mode & 0777, 0600u);
+#endif
   fs::remove(donnees() / "session.json");
   EXPECT_EQ(lire_session(app, etat), token_valide);  // cached until restart
   ASSERT_TRUE(ecrire_session(app, etat, std::nullopt));
@@ -107,6 +111,8 @@ TEST_F(Fichiers, RegistreLuAvecIndulgence) {
   EXPECT_EQ(lire_installes(app), (Installes{{"quillot", "0.9"}, {"zandor", "1.0.2"}}));
 }
 
+// A read-only folder as POSIX has it (on Windows, read-only does not stop files being created).
+#ifndef _WIN32
 TEST_F(Fichiers, EcritureRateeLaisseLAncienFichierIntact) {
   const auto fichier = plateforme.racine / "f.json";
   ASSERT_TRUE(ecrire_fichier_atomique(fichier, "ancien"));
@@ -119,6 +125,7 @@ TEST_F(Fichiers, EcritureRateeLaisseLAncienFichierIntact) {
   EXPECT_EQ(lire(fichier), "ancien");
   EXPECT_EQ(std::distance(fs::directory_iterator(plateforme.racine), fs::directory_iterator{}), 1);
 }
+#endif
 
 TEST_F(Fichiers, EcritureRateeSurUnDossierNeRemplacePasEtNeLaissePasDeTemporaire) {
   // Works as root too: renaming a file over a non-empty folder fails.
@@ -149,6 +156,7 @@ TEST_F(Fichiers, DossierDonneesInconnuDonneSonErreur) {
 }
 
 // The real platform reads the environment: the profile folder falls back to "." without HOME.
+#ifndef _WIN32
 TEST(Plateforme, DossierPacksSansHomeSousLeDossierCourant) {
   auto systeme = plateforme_systeme();
   Application app{*systeme, Config{}, {}};
@@ -166,6 +174,7 @@ TEST(Plateforme, DossierPacksSansHomeSousLeDossierCourant) {
   EXPECT_EQ(systeme->dossier_applications_locales().value(), fs::path("/home/streamer/.local/share"));
   if (home) ::setenv("HOME", sauvegarde.c_str(), 1);
 }
+#endif
 
 TEST(Verrou, CasseQuandLeDetenteurEchoue) {
   Verrou<int> v(1);

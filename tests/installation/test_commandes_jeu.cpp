@@ -1,8 +1,10 @@
 // installer_jeu, desinstaller_jeu and jeux_installes against the in-process service.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -45,9 +47,13 @@ TEST_F(CommandesJeu, InstalleEnregistreEtListe) {
   EXPECT_EQ(banc_.corps_recus("game-url.php"),
             std::vector<std::string>{"{\"game_id\":\"vexora-kestrad\",\"token\":\"" + std::string(64, 'a') + "\"}"});
   const auto exe = dossier_jeu() / "VEXORA KESTRAD" / "VEXORA KESTRAD.exe";
+#ifdef _WIN32
+  EXPECT_TRUE(fs::is_regular_file(exe));  // no execute bit on Windows: the name makes a program
+#else
   struct stat st {};
   ASSERT_EQ(stat(exe.c_str(), &st), 0);
   EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "the game stays executable";
+#endif
   EXPECT_EQ(registre(), "{\n  \"vexora-kestrad\": \"1.2.0\"\n}");
   EXPECT_EQ(jeux_installes(banc_.app).value(), nlohmann::json({{"vexora-kestrad", "1.2.0"}}));
 
@@ -144,6 +150,7 @@ TEST_F(CommandesJeu, RegistreIllisibleRemplaceALaProchaineInstallation) {
   }
 }
 
+#ifndef _WIN32
 // A running game holds its folder: simulated by a folder that the launcher's user may not move
 // (a sticky parent and a game folder of another user).
 TEST_F(CommandesJeu, MiseAJourImpossibleLaisseJeuEtRegistre) {
@@ -169,6 +176,7 @@ TEST_F(CommandesJeu, MiseAJourImpossibleLaisseJeuEtRegistre) {
   EXPECT_FALSE(fs::exists(dossier_voisin(dossier_jeu(), ".nouveau")));
   EXPECT_FALSE(fs::exists(donnees / "_telechargements" / "vexora-kestrad.zip.part"));
 }
+#endif
 
 TEST_F(CommandesJeu, JeuxInstallesSelonLeDisque) {
   fs::create_directories(dossier_jeu("vexora-kestrad") / "Bin");
@@ -206,6 +214,8 @@ TEST_F(CommandesJeu, Desinstaller) {
   EXPECT_EQ(erreur(desinstaller_jeu(banc_.app, kestrad)), "dossier introuvable");
 }
 
+// fork and SIGKILL from here on: POSIX only.
+#ifndef _WIN32
 // Stopped while uninstalling (a crash, the window closed): the game folder is whole or gone, never
 // half deleted and still listed; the next uninstall clears what the stop left.
 TEST_F(CommandesJeu, DesinstallationInterrompueNeLaissePasUnJeuAMoitie) {
@@ -257,5 +267,6 @@ TEST_F(CommandesJeu, DesinstallerUnJeuQuiTientSesFichiers) {
   EXPECT_EQ(registre(), "{\n  \"vexora-kestrad\": \"1.0.0\"\n}");
   EXPECT_EQ(jeux_installes(banc_.app).value(), nlohmann::json({{"vexora-kestrad", "1.0.0"}}));
 }
+#endif
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(Packs, InstalleOuvreEtRenvoieLeDossier) {
   ASSERT_TRUE(r.has_value()) << r.error();
   const fs::path dossier = banc_.dossier_packs() / kestrad;
   EXPECT_EQ(*r, dossier.string());
-  EXPECT_TRUE(r->ends_with("/vexora-kestrad"));
+  EXPECT_TRUE(r->ends_with(std::string(1, static_cast<char>(fs::path::preferred_separator)) + "vexora-kestrad"));
   EXPECT_EQ(contenu(dossier), "icones\nicones/action.svg\nicones/roue.png\n");
   EXPECT_EQ(banc_.plateforme.dossiers_ouverts(), std::vector<fs::path>{dossier});
   EXPECT_TRUE(pack_present(banc_.app, kestrad).value());

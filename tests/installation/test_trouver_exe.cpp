@@ -33,7 +33,9 @@ TEST(TrouverExe, Table) {
       {"profondeur sans limite", {"a/", "a/b/", "a/b/c/", "a/b/c/Jeu.exe"}, "a/b/c/Jeu.exe"},
       {"extension en capitales", {"JEU.EXE", "Jeu.Exe"}, std::nullopt},
       {"nom qui n'est que l'extension", {".exe"}, std::nullopt},
+#ifndef _WIN32  // bytes that are not UTF-8 exist in POSIX names only
       {"nom qui n'est pas de l'UTF-8", {"Jeu\xFF.exe"}, std::nullopt},
+#endif
       {"dossier nommé comme un exécutable", {"Jeu.exe/", "Jeu.exe/donnees"}, std::nullopt},
       {"exécutable sans extension", {"Jeu", "Jeu.sh"}, std::nullopt},
       {"dossier vide", {}, std::nullopt},
@@ -61,11 +63,13 @@ TEST(TrouverExe, Table) {
 TEST(TrouverExe, DossierAbsentOuLienSuivi) {
   DossierTemporaire tmp;
   EXPECT_EQ(trouver_exe(tmp / "absent"), std::nullopt);
+#ifndef _WIN32  // libstdc++ makes no symbolic links on Windows
   fs::create_directories(tmp / "ailleurs");
   ecrire(tmp / "ailleurs" / "Jeu.exe", "x");
   fs::create_directories(tmp / "jeu");
   fs::create_directory_symlink(tmp / "ailleurs", tmp / "jeu" / "lien");
   EXPECT_EQ(trouver_exe(tmp / "jeu"), tmp / "jeu" / "lien" / "Jeu.exe");
+#endif
 }
 
 }  // namespace

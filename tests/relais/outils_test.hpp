@@ -119,7 +119,12 @@ public:
 
 private:
   pid_t pid_ = -1;
+#ifdef _WIN32
+  void* processus_ = nullptr;  // its handle and the reading end of its output
+  void* sortie_ = nullptr;
+#else
   int sortie_ = -1;
+#endif
   std::string tampon_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const std::string executable = VXG_BINARY_DIR "/outils/jeu-demo/jeu-demo";
+const std::string executable = VXG_BINARY_DIR "/outils/jeu-demo/jeu-demo" VXG_EXE;
 
 struct Dossier {
   fs::path chemin;
@@ -37,10 +37,10 @@ std::string get(std::uint16_t port, const std::string& cible, int* status = null
 
 TEST(JeuDemo, SansArgumentsLitJeuJsonACoteDeLExecutable) {
   Dossier d;
-  fs::copy_file(executable, d.chemin / "jeu-demo");
+  fs::copy_file(executable, d.chemin / ("jeu-demo" VXG_EXE));
   const auto port = test::port_libre();
   std::ofstream(d.chemin / "jeu.json") << R"({"court":"bromli","port":)" << port << R"(,"nom":"VEXORA BROMLI"})";
-  test::Processus jeu((d.chemin / "jeu-demo").string(), {}, "/");
+  test::Processus jeu((d.chemin / ("jeu-demo" VXG_EXE)).string(), {}, "/");
   ASSERT_TRUE(test::attendre_ecoute(port));
   ASSERT_TRUE(jeu.ligne());  // the start line
   int status = 0;

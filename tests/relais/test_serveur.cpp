@@ -5,6 +5,9 @@
 #include <future>
 
 #include "outils_test.hpp"
+#ifdef _WIN32
+#include "plateforme/utf16.hpp"
+#endif
 #include "relais/commandes_relais.hpp"
 #include "relais/reponse.hpp"
 #include "relais/serveur.hpp"
@@ -326,8 +329,14 @@ TEST(Relais, PortDejaPrisMessageFrancais) {
   ASSERT_FALSE(r);
   auto erreur = etat->erreur.copie();
   ASSERT_TRUE(erreur && *erreur);
+#ifdef _WIN32
+  // The system's own sentence for its code (Wine has none, and says "erreur 10048").
+  const std::string raison = texte_erreur_windows(WSAEADDRINUSE);
+#else
+  const std::string raison = "Address already in use";
+#endif
   const std::string attendu =
-      "Le port " + std::to_string(port) + " est déjà utilisé (Address already in use). Vexora Games est peut-être déjà ouvert.";
+      "Le port " + std::to_string(port) + " est déjà utilisé (" + raison + "). Vexora Games est peut-être déjà ouvert.";
   EXPECT_EQ(**erreur, attendu);
   EXPECT_EQ(r.error(), attendu);
   Partage p{nullptr, etat};

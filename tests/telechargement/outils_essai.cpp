@@ -1,13 +1,8 @@
 #include "outils_essai.hpp"
 
 #include <sodium.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -17,12 +12,6 @@ namespace fs = std::filesystem;
 
 namespace vxg::essai {
 
-DossierTemporaire::DossierTemporaire() {
-  std::string modele = (fs::temp_directory_path() / "vxg-essai-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  chemin_ = modele;
-}
-
 DossierTemporaire::~DossierTemporaire() {
   std::error_code ec;
   // Folders a test made read-only must become writable again to be removed.
@@ -30,17 +19,6 @@ DossierTemporaire::~DossierTemporaire() {
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(chemin_, ec);
-}
-
-std::string guillemets(const std::string& mot) {
-  std::string r = "'";
-  for (char c : mot) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return r + "'";
-}
-
-int executer(const std::string& ligne) {
-  int statut = std::system(ligne.c_str());
-  return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
 }
 
 std::string lire(const fs::path& fichier) {
@@ -56,7 +34,7 @@ std::string contenu(const fs::path& dossier) {
   std::vector<std::string> chemins;
   for (auto it = fs::recursive_directory_iterator(dossier, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    chemins.push_back(it->path().lexically_relative(dossier).string());
+    chemins.push_back(reinterpret_cast<const char*>(it->path().lexically_relative(dossier).generic_u8string().c_str()));
   std::sort(chemins.begin(), chemins.end());
   std::string r;
   for (const auto& c : chemins) r += c + "\n";
@@ -69,55 +47,6 @@ std::string base64(const std::string& octets) {
                     sodium_base64_VARIANT_ORIGINAL);
   r.resize(r.size() - 1);
   return r;
-}
-
-namespace {
-
-// `travail` in a forked child once `preparer` succeeded; its text comes back through a pipe.
-std::string dans_un_enfant(const std::function<bool()>& preparer, const char* echec,
-                           const std::function<std::string()>& travail) {
-  int tube[2];
-  if (pipe(tube) != 0) return "pipe";
-  pid_t pid = fork();
-  if (pid < 0) return "fork";
-  if (pid == 0) {
-    close(tube[0]);
-    std::string texte = echec;
-    if (preparer()) {
-      try {
-        texte = travail();
-      } catch (const std::exception& e) {
-        texte = std::string("exception : ") + e.what();
-      }
-    }
-    (void)!write(tube[1], texte.data(), texte.size());
-    _exit(0);
-  }
-  close(tube[1]);
-  std::string texte;
-  char tampon[512];
-  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) texte.append(tampon, static_cast<std::size_t>(n));
-  close(tube[0]);
-  int statut = 0;
-  waitpid(pid, &statut, 0);
-  return texte;
-}
-
-}  // namespace
-
-std::string en_tant_que_nobody(const std::function<std::string()>& travail) {
-  return dans_un_enfant([] { return setgid(65534) == 0 && setuid(65534) == 0; }, "setuid", travail);
-}
-
-std::string sur_petit_disque(const fs::path& dossier, std::size_t octets, const std::function<std::string()>& travail) {
-  return dans_un_enfant(
-      [&] {
-        // A mount namespace of its own: the disk disappears with the child, whatever happens.
-        const std::string options = "size=" + std::to_string(octets);
-        return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("tmpfs", dossier.c_str(), "tmpfs", 0, options.c_str()) == 0;
-      },
-      texte_sans_petit_disque, travail);
 }
 
 void ouvrir_a_tous(const fs::path& racine, const fs::path& dossier) {

@@ -33,11 +33,13 @@ std::string guillemets(const std::string& mot);
 // Runs a shell command line; its exit status (stdout and stderr go to the test's own).
 int executer(const std::string& ligne);
 std::string lire(const std::filesystem::path& fichier);
-// Every path under a folder, relative to it, sorted; "" when the folder is missing.
+// Every path under a folder, relative to it with "/" between names, sorted; "" when the folder is
+// missing.
 std::string contenu(const std::filesystem::path& dossier);
 
 std::string base64(const std::string& octets);
 
+#ifndef _WIN32
 // Runs `travail` in a child process that gave up root for the user nobody, and returns the text it
 // produced ("setuid" when it could not change user). For failures that a folder's permissions
 // cause, which root would go straight through.
@@ -48,6 +50,7 @@ std::string en_tant_que_nobody(const std::function<std::string()>& travail);
 inline constexpr const char* texte_sans_petit_disque = "pas de petit disque";
 std::string sur_petit_disque(const std::filesystem::path& dossier, std::size_t octets,
                              const std::function<std::string()>& travail);
+#endif
 // Lets nobody reach and write `dossier` and every folder above it up to `racine`.
 void ouvrir_a_tous(const std::filesystem::path& racine, const std::filesystem::path& dossier);
 

@@ -1,7 +1,9 @@
 // Unpacking beside the destination and the swap, with archives made by the tests themselves.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -25,19 +27,25 @@ std::string texte_varie(std::size_t n) {
   return t;
 }
 
+#ifndef _WIN32
 mode_t mode_de(const fs::path& p) {
   struct stat st {};
   EXPECT_EQ(lstat(p.c_str(), &st), 0) << p;
   return st.st_mode;
 }
+#endif
 
 class Extraction : public ::testing::Test {
 protected:
   void SetUp() override {
+#ifndef _WIN32
     ancien_umask_ = umask(022);
+#endif
     d_ = tmp_ / "jeux" / "vexora-kestrad";
   }
+#ifndef _WIN32
   void TearDown() override { umask(ancien_umask_); }
+#endif
 
   fs::path archive(const std::vector<EntreeZip>& entrees) {
     auto chemin = tmp_ / "archive.zip";
@@ -54,7 +62,9 @@ protected:
 
   DossierTemporaire tmp_;
   fs::path d_;
+#ifndef _WIN32
   mode_t ancien_umask_ = 0;
+#endif
 };
 
 TEST_F(Extraction, ChaqueMethodeDeCompression) {
@@ -70,6 +80,8 @@ TEST_F(Extraction, ChaqueMethodeDeCompression) {
   }
 }
 
+// Mode bits and symbolic links as POSIX systems have them.
+#ifndef _WIN32
 TEST_F(Extraction, ArborescenceEtBitsDeMode) {
   auto r = extraire_archive(archive({
                                 dossier("Jeu/"),
@@ -90,6 +102,7 @@ TEST_F(Extraction, ArborescenceEtBitsDeMode) {
   EXPECT_EQ(lire(d_ / "Jeu" / "lien"), "texte");
   EXPECT_TRUE(fs::is_symlink(d_ / "Jeu" / "lien"));
 }
+#endif
 
 TEST_F(Extraction, EntreesHostilesRefusees) {
   auto dehors = tmp_ / "dehors";
@@ -189,6 +202,8 @@ TEST_F(Extraction, ArchiveSansEntreeRefusee) {
   EXPECT_FALSE(fs::exists(voisin(".nouveau")));
 }
 
+// Symbolic links from here on: libstdc++ neither makes nor sees them on Windows.
+#ifndef _WIN32
 TEST_F(Extraction, NouveauDossierImpossibleAMettreEnPlace) {
   // D is a link to nothing: it does not count as present, and nothing can be renamed onto it.
   fs::create_directories(d_.parent_path());
@@ -200,7 +215,10 @@ TEST_F(Extraction, NouveauDossierImpossibleAMettreEnPlace) {
   EXPECT_TRUE(fs::is_symlink(d_));
   EXPECT_FALSE(fs::exists(voisin(".nouveau")));
 }
+#endif
 
+#ifndef _WIN32
+// Another user and a small disk, as POSIX systems make them.
 // The game holds its folder: the folder cannot be moved aside. Simulated with a sticky parent
 // folder and a D that belongs to another user, so that D.nouveau can be created beside D but D
 // cannot be renamed. As root the extraction runs in a child that gives up root.
@@ -249,7 +267,9 @@ TEST_F(Extraction, DisquePleinPendantLExtraction) {
   if (texte == texte_sans_petit_disque) GTEST_SKIP() << "mounting a small tmpfs needs root";
   EXPECT_EQ(texte, std::string(prefixe_extraction_impossible) + "Write failed : " + std::strerror(ENOSPC));
 }
+#endif
 
+#ifndef _WIN32
 // The user's data folder may lie behind a link (a home moved to another disk): only the links the
 // archive brings count, and the archive's own links inside the folder still work.
 TEST_F(Extraction, DossierDeDonneesDerriereUnLien) {
@@ -270,13 +290,19 @@ TEST_F(Extraction, DossierDeDonneesDerriereUnLien) {
   EXPECT_EQ(contenu(d), "v2.txt\n");
   EXPECT_FALSE(fs::exists(dossier_voisin(d, ".ancien")));
 }
+#endif
 
 // The same refusals behind a linked data folder, for names that only Windows reads as paths and for
 // writes that would go through a link the archive made (over it, or below it under another spelling).
 TEST_F(Extraction, NomsEtLiensHostilesDerriereUnLien) {
   fs::create_directories(tmp_ / "disque" / "jeux");
+#ifdef _WIN32
+  // libstdc++ makes no symbolic links on Windows: the data folder is the disk's own there.
+  const fs::path d = tmp_ / "disque" / "jeux" / "vexora-kestrad";
+#else
   fs::create_symlink(tmp_ / "disque", tmp_ / "donnees");
   const fs::path d = tmp_ / "donnees" / "jeux" / "vexora-kestrad";
+#endif
   const auto dehors = tmp_ / "dehors";
   fs::create_directories(dehors);
   const auto cible = tmp_ / "cible.txt";

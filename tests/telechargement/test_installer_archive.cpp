@@ -232,7 +232,12 @@ TEST_F(InstallerArchive, TableDesEchecs) {
          publier_jeu();
          fs::create_directories(temporaire());
        },
+#ifdef _WIN32  // Windows refuses to open a folder as a file with "access denied"
+       [&] { return adresse(kestrad); }, "Écriture impossible : Permission denied", false, true},
+#else
        [&] { return adresse(kestrad); }, "Écriture impossible : Is a directory", false, true},
+#endif
+#ifndef _WIN32  // a full disk through /dev/full
       {"écriture impossible", [&] {
          publier("vexora-kestrad.zip", grand, signataire_->signer(grand, "file:vexora-kestrad.zip"));
          fs::create_directories(staging());
@@ -245,6 +250,7 @@ TEST_F(InstallerArchive, TableDesEchecs) {
          fs::create_symlink("/dev/full", temporaire());
        },
        [&] { return adresse(kestrad); }, "No space left on device", false, true},
+#endif
       {"clé d'un autre signataire", [&] { publier("vexora-kestrad.zip", *jeu_, autre_->signer(*jeu_, "file:vexora-kestrad.zip")); },
        [&] { return adresse(kestrad); }, texte_invalide, false, true},
       {"signature de l'ancien type", [&] {

@@ -111,7 +111,12 @@ TEST(CheminTemporaire, DernierNomDeLaDestination) {
             std::filesystem::path("/s/zandor.zip.part"));
   EXPECT_EQ(chemin_temporaire("/s", "/"), std::filesystem::path("/s/archive.zip.part"));
   EXPECT_EQ(chemin_temporaire("/s", "/a/.."), std::filesystem::path("/s/archive.zip.part"));
+#ifndef _WIN32  // bytes that are not UTF-8 exist in POSIX names only
   EXPECT_EQ(chemin_temporaire("/s", "/a/b\xFF"), std::filesystem::path("/s/b\xEF\xBF\xBD.zip.part"));
+#endif
+  // char8_t: UTF-8 on every system (Windows reads a plain char path in its own code page).
+  EXPECT_EQ(chemin_temporaire("/s", std::filesystem::path(u8"/a/Zoé Dürr")),
+            std::filesystem::path(u8"/s/Zoé Dürr.zip.part"));
 }
 
 }  // namespace

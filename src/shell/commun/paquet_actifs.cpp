@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "plateforme/erreur_systeme.hpp"
 #include "shell/commun/types_mime.hpp"
 
 namespace vxg::shell {
@@ -60,7 +61,7 @@ std::expected<std::vector<FichierActif>, std::string> lire_dossier_actifs(const 
     if (!contenu) return std::unexpected(contenu.error());
     fichiers.push_back({"/" + it->path().lexically_relative(dossier).generic_string(), std::move(*contenu)});
   }
-  if (ec) return std::unexpected("lecture impossible : " + dossier.string() + " : " + ec.message());
+  if (ec) return std::unexpected("lecture impossible : " + dossier.string() + " : " + texte_erreur(ec));
   std::sort(fichiers.begin(), fichiers.end(), [](const auto& a, const auto& b) { return a.chemin < b.chemin; });
   return fichiers;
 }
