@@ -9,6 +9,11 @@ endif()
 
 # The prefix's libraries are static only; their headers must not expect DLL imports.
 add_compile_definitions(LIBARCHIVE_STATIC CURL_STATICLIB SODIUM_STATIC LZMA_API_STATIC)
+# asio's I/O completion port scheduler waits for its timers on a waitable timer in a thread of its
+# own; under Wine that thread misses wake-ups (a relay deadline due in 4 s never came, a context's
+# destruction waited for ever for the thread), which the suites run into now and then. Its
+# select-based reactor keeps timers in its own loop; the relay's loads fit it.
+add_compile_definitions(ASIO_DISABLE_IOCP)
 # asio and nlohmann_json come through links in the prefix (see scripts/windows/dependances.sh).
 include_directories(SYSTEM ${VXG_WINDOWS_PREFIXE}/include)
 # Debug objects of asio- and json-heavy files pass the 32768 sections of the default format.

@@ -27,8 +27,9 @@ asio::error_code preparer_ecoute(tcp::acceptor& accepteur) {
   return {};
 }
 
-// Here a wait for readiness on a listener is a zero-byte receive, which a listening socket never
-// completes: the wait and the take are one overlapped accept, on the executor chosen beforehand.
+// The wait and the take are one asio accept, on the executor chosen beforehand: under asio's
+// completion-port scheduler a wait for readiness on a listener is a zero-byte receive, which a
+// listening socket never completes.
 asio::awaitable<asio::error_code> accepter_connexion(tcp::acceptor& accepteur,
                                                     const std::function<asio::any_io_executor()>& executeur_pour,
                                                     std::optional<tcp::socket>& socket, tcp::endpoint& pair) {
