@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
   // Before any thread: the relay and downloads draw on this limit.
   (void)vxg::relever_limite_descripteurs();
   vxg::flux_standard_binaires();
-  const auto arguments = vxg::arguments_programme(argc, argv);
-  if (argc >= 2 && std::strcmp(argv[1], "commande") == 0) return vxg::executer_une_commande(arguments, std::cout, std::cerr);
+  // Read here only: the window may leave through exit() or exec(), past main's locals.
+  if (argc >= 2 && std::strcmp(argv[1], "commande") == 0)
+    return vxg::executer_une_commande(vxg::arguments_programme(argc, argv), std::cout, std::cerr);
   if (argc >= 2 && std::strcmp(argv[1], "console") == 0) return vxg::executer_console(std::cin, std::cout);
   if (argc >= 2 && std::strcmp(argv[1], "table") == 0) return vxg::afficher_table(std::cout);
   if (argc >= 2 && std::strcmp(argv[1], "relais") == 0) return vxg::executer_relais(std::cout, std::cerr);
