@@ -24,7 +24,7 @@ export default defineConfig(({ command, mode }) => ({
   preview: { host: '127.0.0.1' },
   test: {
     environment: 'happy-dom',
-    include: ['src/**/*.test.{ts,tsx}'],
+    include: ['src/**/*.test.{ts,tsx}', 'outils/**/*.test.mjs'],
     restoreMocks: true,
     setupFiles: ['src/preparation-tests.ts'],
   },

@@ -2,7 +2,9 @@
 # Start-up benchmark under Xvfb: first paint, idle memory and idle CPU of the program on each screen
 # (signed out; signed in against the stand-in service: the library and kestrad's four tabs) against a
 # bare WebKitGTK window, five rounds, medians and ratios. Usage: demarrage.sh BUILD_DIR
-# VXG_BANC_ECRANS=biblio,jeu/liens picks screens, VXG_BANC_ESSAIS=N the number of rounds.
+# VXG_BANC_ECRANS=biblio,jeu/liens picks screens, VXG_BANC_ESSAIS=N the number of rounds,
+# VXG_BANC_PLANCHER_CPU=1 adds the bare window drawn without compositor, VXG_BANC_DETAIL=1 prints
+# each process's memory.
 set -euo pipefail
 build=$(cd "${1:?usage: demarrage.sh BUILD_DIR}" && pwd)
 if [[ -z "${VXG_BANC_ISOLE:-}" ]]; then

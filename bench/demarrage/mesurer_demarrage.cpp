@@ -148,6 +148,7 @@ std::map<pid_t, long> tics(const std::set<pid_t>& tous) {
 struct Mesure {
   std::string etapes;  // when each screen on the way showed, in ms
   double affichage_ms;
+  double depuis_clic_ms;  // from the last click to the screen (a tab switch); the whole time for one step
   double pss_mo;
   double prive_mo;
   double cpu_pct;
@@ -172,12 +173,16 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
   std::optional<Mesure> m;
   size_t etape = 0;
   std::string vus;
+  double precedent_ms = 0;
   while (horloge::now() - debut < delai_max) {
     if (zone_visible(d, etapes[etape].attendue)) {
       double ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
       if (auto c = etapes[etape].clic) cliquer(d, c->first, c->second);
       vus += (vus.empty() ? "" : " → ") + std::to_string(std::lround(ms));
-      if (++etape < etapes.size()) continue;
+      if (++etape < etapes.size()) {
+        precedent_ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
+        continue;
+      }
       std::this_thread::sleep_for(repos);
       auto tous = arbre(pid);
       Memoire total;
@@ -185,6 +190,12 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
         auto m = memoire(p);
         total.pss_ko += m.pss_ko;
         total.prive_ko += m.prive_ko;
+        if (std::getenv("VXG_BANC_DETAIL")) {
+          std::ifstream f("/proc/" + std::to_string(p) + "/comm");
+          std::string nom;
+          std::getline(f, nom);
+          std::fprintf(stderr, "      %-20s PSS %7.1f Mo, privé %7.1f Mo\n", nom.c_str(), m.pss_ko / 1024.0, m.prive_ko / 1024.0);
+        }
       }
       auto avant = tics(tous);
       std::this_thread::sleep_for(fenetre_cpu);
@@ -192,7 +203,7 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
       for (auto [p, t] : tics(tous))
         if (avant.count(p)) consommes += t - avant[p];
       double pct = 100.0 * consommes / sysconf(_SC_CLK_TCK) / std::chrono::duration<double>(fenetre_cpu).count();
-      m = Mesure{vus, ms, total.pss_ko / 1024.0, total.prive_ko / 1024.0, pct, static_cast<int>(tous.size())};
+      m = Mesure{vus, ms, ms - precedent_ms, total.pss_ko / 1024.0, total.prive_ko / 1024.0, pct, static_cast<int>(tous.size())};
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -240,20 +251,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int essais = std::getenv("VXG_BANC_ESSAIS") ? std::max(1, std::atoi(std::getenv("VXG_BANC_ESSAIS"))) : 5;
-  // VXG_BANC_ECRANS=biblio,jeu/liens measures only those screens.
+  // VXG_BANC_ECRANS=biblio,jeu/liens measures only those screens; VXG_BANC_DETAIL=1 prints each
+  // process's share.
   const std::string choisis = std::getenv("VXG_BANC_ECRANS") ? std::getenv("VXG_BANC_ECRANS") : "";
   struct Cible {
     std::string nom;
     std::vector<std::string> commande;
     std::string maison;
     std::vector<Etape> etapes;
-    std::vector<double> ms, mo, prive, cpu;
+    std::vector<double> ms, clic, mo, prive, cpu;
   };
-  std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}, {}, {}, {}, {}}};
+  std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}, {}, {}, {}, {}, {}}};
+  // VXG_BANC_PLANCHER_CPU=1 adds the floor drawn without compositor, as the program draws (its ratios
+  // stay to the default floor).
+  if (std::getenv("VXG_BANC_PLANCHER_CPU"))
+    cibles.push_back({"fenetre-vide sans composition", {argv[2], "--sans-composition"}, argv[3], {{haut, std::nullopt}},
+                      {}, {}, {}, {}, {}});
   for (auto& e : ecrans()) {
     if (e.connecte && argc < 5) continue;
     if (!choisis.empty() && ("," + choisis + ",").find("," + e.nom + ",") == std::string::npos) continue;
-    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes, {}, {}, {}, {}});
+    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes, {}, {}, {}, {}, {}});
   }
   // Each round runs the floor then every screen, so that a slow phase of the machine weighs on all alike.
   for (int i = 0; i < essais; ++i)
@@ -264,6 +281,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       c.ms.push_back(m->affichage_ms);
+      c.clic.push_back(m->depuis_clic_ms);
       c.mo.push_back(m->pss_mo);
       c.prive.push_back(m->prive_mo);
       c.cpu.push_back(m->cpu_pct);
@@ -272,13 +290,17 @@ int main(int argc, char** argv) {
                    c.etapes.size() > 1 ? m->etapes.c_str() : "");
     }
   const double ms0 = mediane(cibles[0].ms), mo0 = mediane(cibles[0].mo), pr0 = mediane(cibles[0].prive);
-  std::printf("\n%-24s %12s %8s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "PSS Mo", "rapport", "privé Mo",
-              "rapport", "CPU (%)");
-  for (auto& c : cibles)
-    std::printf("%-24s %12.0f %8.2f %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
-                mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive), mediane(c.prive) / pr0, mediane(c.cpu));
-  std::printf("(médianes de %d essais ; rapport = programme / plancher ; CPU : %% d'un cœur sur %lld s après %lld s "
-              "de repos)\n",
+  std::printf("\n%-24s %12s %8s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "clic → ms", "PSS Mo",
+              "rapport", "privé Mo", "rapport", "CPU (%)");
+  for (auto& c : cibles) {
+    // A screen reached by a click is also timed from that click: the switch the streamer waits for.
+    std::string clic = c.etapes.size() > 1 ? std::to_string(std::lround(mediane(c.clic))) : "-";
+    std::printf("%-24s %12.0f %8.2f %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms),
+                mediane(c.ms) / ms0, clic.c_str(), mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive),
+                mediane(c.prive) / pr0, mediane(c.cpu));
+  }
+  std::printf("(médianes de %d essais ; rapport = programme / plancher ; clic → : du dernier clic à l'écran ; CPU : %% "
+              "d'un cœur sur %lld s après %lld s de repos)\n",
               essais, static_cast<long long>(fenetre_cpu.count()), static_cast<long long>(repos.count()));
   XCloseDisplay(d);
   return 0;

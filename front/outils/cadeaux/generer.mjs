@@ -1,12 +1,13 @@
 // Draws the recommended gifts' pictures, /cadeaux/<id>.webp: one small vector drawing per gift
 // (dessins.mjs) rendered by the machine's Chromium on a transparent 96×96 page, twice the size the
-// screens show, then encoded by the browser's own WebP encoder.
+// screens show, then encoded by the browser's own WebP encoder, without its colour profile.
 // Usage: node outils/cadeaux/generer.mjs   (CHROMIUM=/path/to/chromium to override)
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { sansProfilCouleur } from '../images/sans-profil.mjs';
 import { DESSINS } from './dessins.mjs';
 import { TAILLE } from './formes.mjs';
 
@@ -42,7 +43,7 @@ try {
       c.getContext('2d').drawImage(img, 0, 0);
       return c.toDataURL('image/webp', qualite).split(',')[1];
     }, [png, QUALITE]);
-    writeFileSync(join(sortie, `${id}.webp`), Buffer.from(donnees, 'base64'));
+    writeFileSync(join(sortie, `${id}.webp`), sansProfilCouleur(Buffer.from(donnees, 'base64')));
   }
   console.log(`${Object.keys(DESSINS).length} images dans public/cadeaux/`);
 } finally {

@@ -6,6 +6,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { sansProfilCouleur } from './sans-profil.mjs';
 import { createRequire } from 'node:module';
 import { LOGO } from './logo.mjs';
 import { H, L } from './primitives.mjs';
@@ -37,7 +38,7 @@ try {
       const ext = EXTENSIONS[court] ?? 'jpg';
       const fichier = join(sortie, 'jeux', `${court}-${v}.${ext}`);
       if (ext === 'jpg') {
-        writeFileSync(fichier, await page.screenshot({ type: 'jpeg', quality: 86 }));
+        writeFileSync(fichier, sansProfilCouleur(await page.screenshot({ type: 'jpeg', quality: 86 })));
       } else {
         const png = (await page.screenshot({ type: 'png' })).toString('base64');
         const donnees = await page.evaluate(async (b64) => {
@@ -50,7 +51,7 @@ try {
           c.getContext('2d').drawImage(img, 0, 0);
           return c.toDataURL('image/webp', 0.86).split(',')[1];
         }, png);
-        writeFileSync(fichier, Buffer.from(donnees, 'base64'));
+        writeFileSync(fichier, sansProfilCouleur(Buffer.from(donnees, 'base64')));
       }
       console.log(`${court}-${v}.${ext}`);
     }

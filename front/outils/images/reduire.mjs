@@ -1,12 +1,13 @@
 // Smaller copies of the game pictures (public/jeux/<jeu>-<n>-<largeur>.<ext>), so that a card, a
 // thumbnail or the sign-in collage decodes a picture near the size it shows instead of the full
 // 1280 × 720 one (the web view keeps every decoded picture in memory). Scaled by the machine's
-// Chromium, encoded as the file names ask.
+// Chromium, encoded as the file names ask, without the colour profile the browser puts in.
 // Usage: node outils/images/reduire.mjs   (CHROMIUM=/path/to/chromium to override)
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { sansProfilCouleur } from './sans-profil.mjs';
 // The widths of src/jeux/images.ts (LARGEURS_REDUITES).
 const LARGEURS_REDUITES = [320, 640];
 
@@ -39,7 +40,7 @@ try {
         },
         { source, largeur, type },
       );
-      writeFileSync(join(dossier, `${nom}-${largeur}.${ext}`), Buffer.from(donnees, 'base64'));
+      writeFileSync(join(dossier, `${nom}-${largeur}.${ext}`), sansProfilCouleur(Buffer.from(donnees, 'base64')));
       console.log(`${nom}-${largeur}.${ext}`);
     }
   }
