@@ -43,9 +43,10 @@ export function creerSession(pont: Pick<Pont, 'appeler'>, surDeconnexion: () => 
 
   function definirConnecte(valeur: boolean): void {
     if (!valeur) return deconnecter();
-    const avant = connecte.value;
+    // The profile is asked for first: setting the signal renders the signed-in screens at once,
+    // and the question would otherwise wait behind that render.
+    if (connecte.value !== true) void chargerProfil();
     connecte.value = true;
-    if (avant !== true) void chargerProfil();
   }
 
   async function demarrer(): Promise<void> {
