@@ -77,13 +77,15 @@ WebKitWebView* creer_vue(Coquille& c, WebKitWebContext* contexte) {
   WebKitSettings* reglages = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, "enable-dns-prefetching", FALSE,
-      // The page is drawn by the CPU into shared memory, without the engine's GPU compositor: the
-      // window runs beside a game and a streaming encoder that need the GPU, and the compositor's
-      // GL context and textures held more memory than the whole page (none of it uses 3D, video
-      // or WebGL; its few animations are small).
-      "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
       // A driven window shows the page's console in the test logs.
       "enable-write-console-messages-to-stdout", c.automatisation ? TRUE : FALSE, nullptr);
+  // The page is drawn by the CPU into shared memory, without the engine's GPU compositor: the
+  // window runs beside a game and a streaming encoder that need the GPU, and the compositor's GL
+  // context and textures held more memory than the whole page (none of it uses 3D, video or
+  // WebGL; its few animations are small). A driven window keeps the engine's default: its
+  // WebDriver screenshot never answers for a view drawn this way (WebKitGTK 2.50).
+  if (!c.automatisation)
+    webkit_settings_set_hardware_acceleration_policy(reglages, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   auto* vue = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte, "user-content-manager",
                                            gestionnaire, "settings", reglages, "is-controlled-by-automation",
                                            c.automatisation ? TRUE : FALSE, nullptr));
