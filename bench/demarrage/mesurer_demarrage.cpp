@@ -259,18 +259,17 @@ int main(int argc, char** argv) {
     std::vector<std::string> commande;
     std::string maison;
     std::vector<Etape> etapes;
-    std::vector<double> ms, clic, mo, prive, cpu;
+    std::vector<double> ms = {}, clic = {}, mo = {}, prive = {}, cpu = {};  // one value per round
   };
-  std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}, {}, {}, {}, {}, {}}};
+  std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}}};
   // VXG_BANC_PLANCHER_CPU=1 adds the floor drawn without compositor, as the program draws (its ratios
   // stay to the default floor).
   if (std::getenv("VXG_BANC_PLANCHER_CPU"))
-    cibles.push_back({"fenetre-vide sans composition", {argv[2], "--sans-composition"}, argv[3], {{haut, std::nullopt}},
-                      {}, {}, {}, {}, {}});
+    cibles.push_back({"fenetre-vide sans composition", {argv[2], "--sans-composition"}, argv[3], {{haut, std::nullopt}}});
   for (auto& e : ecrans()) {
     if (e.connecte && argc < 5) continue;
     if (!choisis.empty() && ("," + choisis + ",").find("," + e.nom + ",") == std::string::npos) continue;
-    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes, {}, {}, {}, {}, {}});
+    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes});
   }
   // Each round runs the floor then every screen, so that a slow phase of the machine weighs on all alike.
   for (int i = 0; i < essais; ++i)

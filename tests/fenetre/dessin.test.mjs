@@ -7,7 +7,6 @@ import path from 'node:path';
 import { binaire, capture, captures, fermerFenetres, frontAffiche, geometrieFenetre, jusqua, tmp, vivant } from './outils.mjs';
 
 describe('la fenêtre lancée sans pilote', () => {
-  let programme = null;
   after(async () => {
     await fermerFenetres();
   });
@@ -16,7 +15,7 @@ describe('la fenêtre lancée sans pilote', () => {
     const maison = path.join(tmp, 'sans-pilote');
     fs.mkdirSync(maison, { recursive: true });
     const journal = fs.openSync(path.join(captures, 'sans-pilote.log'), 'w');
-    programme = spawn(binaire, [], {
+    const programme = spawn(binaire, [], {
       env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees') },
       stdio: ['ignore', journal, journal],
     });
