@@ -4,7 +4,8 @@
 # bare WebKitGTK window, five rounds, medians and ratios. Usage: demarrage.sh BUILD_DIR
 # VXG_BANC_ECRANS=biblio,jeu/liens picks screens, VXG_BANC_ESSAIS=N the number of rounds,
 # VXG_BANC_PLANCHER_CPU=1 adds the bare window drawn without compositor, VXG_BANC_DETAIL=1 prints
-# each process's memory.
+# each process's memory, VXG_BANC_AFFICHAGE_SEUL=1 times the first paint alone (a round then takes
+# seconds), VXG_BANC_COMPARER=PROGRAMME measures another build of the program in the same rounds.
 set -euo pipefail
 build=$(cd "${1:?usage: demarrage.sh BUILD_DIR}" && pwd)
 if [[ -z "${VXG_BANC_ISOLE:-}" ]]; then

@@ -156,7 +156,7 @@ struct Mesure {
 };
 
 std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& commande, const std::string& maison,
-                              const std::vector<Etape>& etapes) {
+                              const std::vector<Etape>& etapes, bool affichage_seul) {
   while (zone_visible(d, haut)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   auto debut = horloge::now();
   pid_t pid = fork();
@@ -182,6 +182,10 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
       if (++etape < etapes.size()) {
         precedent_ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
         continue;
+      }
+      if (affichage_seul) {
+        m = Mesure{vus, ms, ms - precedent_ms, 0, 0, 0, static_cast<int>(arbre(pid).size())};
+        break;
       }
       std::this_thread::sleep_for(repos);
       auto tous = arbre(pid);
@@ -212,6 +216,14 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
   kill(-pid, SIGKILL);
   for (pid_t p : tous) kill(p, SIGKILL);
   waitpid(pid, nullptr, 0);
+  // The next start waits until the whole tree has gone (the engine's processes free hundreds of
+  // megabytes as they die), else it would pay for that teardown.
+  for (auto fin = horloge::now() + std::chrono::seconds(5); horloge::now() < fin;) {
+    bool reste = false;
+    for (pid_t p : tous) reste = reste || fs::exists("/proc/" + std::to_string(p));
+    if (!reste) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   return m;
 }
@@ -252,8 +264,12 @@ int main(int argc, char** argv) {
   }
   const int essais = std::getenv("VXG_BANC_ESSAIS") ? std::max(1, std::atoi(std::getenv("VXG_BANC_ESSAIS"))) : 5;
   // VXG_BANC_ECRANS=biblio,jeu/liens measures only those screens; VXG_BANC_DETAIL=1 prints each
-  // process's share.
+  // process's share; VXG_BANC_AFFICHAGE_SEUL=1 times the first paint alone (no idle memory or CPU),
+  // so that many rounds take little time; VXG_BANC_COMPARER=PROGRAMME measures each screen with
+  // that other build too, in the same rounds (a change's effect stands out of the machine's drift).
   const std::string choisis = std::getenv("VXG_BANC_ECRANS") ? std::getenv("VXG_BANC_ECRANS") : "";
+  const bool affichage_seul = std::getenv("VXG_BANC_AFFICHAGE_SEUL") != nullptr;
+  const char* autre = std::getenv("VXG_BANC_COMPARER");
   struct Cible {
     std::string nom;
     std::vector<std::string> commande;
@@ -270,11 +286,13 @@ int main(int argc, char** argv) {
     if (e.connecte && argc < 5) continue;
     if (!choisis.empty() && ("," + choisis + ",").find("," + e.nom + ",") == std::string::npos) continue;
     cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes});
+    if (autre != nullptr && *autre != 0)
+      cibles.push_back({e.nom + " (comparé)", {autre}, e.connecte ? argv[4] : argv[3], e.etapes});
   }
   // Each round runs the floor then every screen, so that a slow phase of the machine weighs on all alike.
   for (int i = 0; i < essais; ++i)
     for (auto& c : cibles) {
-      auto m = mesurer(d, c.commande, c.maison, c.etapes);
+      auto m = mesurer(d, c.commande, c.maison, c.etapes, affichage_seul);
       if (!m) {
         std::fprintf(stderr, "%s : rien d'affiché en %lld s\n", c.nom.c_str(), static_cast<long long>(delai_max.count()));
         return 1;
@@ -284,19 +302,29 @@ int main(int argc, char** argv) {
       c.mo.push_back(m->pss_mo);
       c.prive.push_back(m->prive_mo);
       c.cpu.push_back(m->cpu_pct);
-      std::fprintf(stderr, "  essai %d %-24s %8.0f ms %8.1f Mo (privé %6.1f) %6.2f %% (%d processus)%s%s\n", i + 1,
-                   c.nom.c_str(), m->affichage_ms, m->pss_mo, m->prive_mo, m->cpu_pct, m->processus, c.etapes.size() > 1 ? "  étapes " : "",
-                   c.etapes.size() > 1 ? m->etapes.c_str() : "");
+      const char* etapes = c.etapes.size() > 1 ? m->etapes.c_str() : "";
+      if (affichage_seul)
+        std::fprintf(stderr, "  essai %d %-24s %8.0f ms%s%s\n", i + 1, c.nom.c_str(), m->affichage_ms, *etapes ? "  étapes " : "", etapes);
+      else
+        std::fprintf(stderr, "  essai %d %-24s %8.0f ms %8.1f Mo (privé %6.1f) %6.2f %% (%d processus)%s%s\n", i + 1,
+                     c.nom.c_str(), m->affichage_ms, m->pss_mo, m->prive_mo, m->cpu_pct, m->processus, *etapes ? "  étapes " : "",
+                     etapes);
     }
   const double ms0 = mediane(cibles[0].ms), mo0 = mediane(cibles[0].mo), pr0 = mediane(cibles[0].prive);
-  std::printf("\n%-24s %12s %8s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "clic → ms", "PSS Mo",
-              "rapport", "privé Mo", "rapport", "CPU (%)");
+  if (affichage_seul)
+    std::printf("\n%-24s %12s %8s %10s\n", "", "affichage ms", "rapport", "clic → ms");
+  else
+    std::printf("\n%-24s %12s %8s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "clic → ms", "PSS Mo",
+                "rapport", "privé Mo", "rapport", "CPU (%)");
   for (auto& c : cibles) {
     // A screen reached by a click is also timed from that click: the switch the streamer waits for.
     std::string clic = c.etapes.size() > 1 ? std::to_string(std::lround(mediane(c.clic))) : "-";
-    std::printf("%-24s %12.0f %8.2f %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms),
-                mediane(c.ms) / ms0, clic.c_str(), mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive),
-                mediane(c.prive) / pr0, mediane(c.cpu));
+    if (affichage_seul)
+      std::printf("%-24s %12.0f %8.2f %10s\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0, clic.c_str());
+    else
+      std::printf("%-24s %12.0f %8.2f %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms),
+                  mediane(c.ms) / ms0, clic.c_str(), mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive),
+                  mediane(c.prive) / pr0, mediane(c.cpu));
   }
   std::printf("(médianes de %d essais ; rapport = programme / plancher ; clic → : du dernier clic à l'écran ; CPU : %% "
               "d'un cœur sur %lld s après %lld s de repos)\n",

@@ -316,6 +316,40 @@ std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
   }
 }
 
+std::expected<std::string, std::string> ClientHttp::certificat_serveur(const std::string& origine) {
+  if (!origine.starts_with("https://")) return std::unexpected("adresse sans TLS : " + origine);
+  try {
+    // A handle of its own: a full handshake on a new connection (a pooled connection or a resumed
+    // session would show no certificate), which is then dropped.
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> poignee(curl_easy_init(), &curl_easy_cleanup);
+    CURL* h = poignee.get();
+    if (!h) return std::unexpected(std::string("client http indisponible"));
+    char tampon_erreur[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_URL, origine.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, proteger_socket);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    curl_easy_setopt(h, CURLOPT_CERTINFO, 1L);
+    if (etat_->confiance) etat_->confiance->appliquer(h);
+    const CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) return std::unexpected(std::string(tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code)));
+    curl_certinfo* chaine = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_CERTINFO, &chaine) == CURLE_OK && chaine && chaine->num_of_certs > 0)
+      // The first of the chain is the server's own; its "Cert:" entry is the PEM text.
+      for (curl_slist* l = chaine->certinfo[0]; l; l = l->next)
+        if (std::string_view(l->data).starts_with("Cert:")) return std::string(l->data + 5);
+    return std::unexpected(std::string("le serveur n'a montré aucun certificat"));
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
 std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config, std::chrono::seconds blocage) {
   try {
     std::call_once(init_curl, [] { curl_pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });

@@ -57,6 +57,10 @@ public:
                                                       const std::function<bool(const ReponseHttp&)>& entetes_recus,
                                                       const std::function<bool(std::string_view)>& morceau);
 
+  // The certificate (PEM) that the server at this https origin presents, once the client has
+  // verified it as it verifies every request: for a web view that must trust the same server.
+  std::expected<std::string, std::string> certificat_serveur(const std::string& origine);
+
   // Closes the idle connections kept for reuse (transfers under way keep theirs).
   void fermer_connexions();
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 
 #include "service/confiance_tls.hpp"
@@ -52,10 +53,12 @@ std::string texte_fichier(const std::string& chemin) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// OpenSSL: the system's CAs plus that one, loaded once and shared by every TLS connection.
+// OpenSSL: the system's CAs plus that one, loaded once and shared by every TLS connection. The
+// system's bundle (a few hundred certificates) is parsed on the first connection rather than at
+// start, where it held up the window.
 class MagasinOpenssl : public ConfianceTls {
 public:
-  explicit MagasinOpenssl(X509_STORE* magasin) : magasin_(magasin) {}
+  MagasinOpenssl(X509_STORE* magasin, EmplacementsCa systeme) : magasin_(magasin), systeme_(std::move(systeme)) {}
   ~MagasinOpenssl() override { X509_STORE_free(magasin_); }
 
   void appliquer(CURL* h) const override {
@@ -68,10 +71,17 @@ public:
 
 private:
   static CURLcode installer(CURL*, void* ssl_ctx, void* p) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<const MagasinOpenssl*>(p)->magasin_);
+    auto* m = static_cast<const MagasinOpenssl*>(p);
+    std::call_once(m->systeme_charge_, [m] {
+      (void)X509_STORE_load_locations(m->magasin_, m->systeme_.fichier.empty() ? nullptr : m->systeme_.fichier.c_str(),
+                                      m->systeme_.dossier.empty() ? nullptr : m->systeme_.dossier.c_str());
+    });
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), m->magasin_);
     return CURLE_OK;
   }
   X509_STORE* magasin_;
+  EmplacementsCa systeme_;
+  mutable std::once_flag systeme_charge_;
 };
 
 // Other back ends: the system bundle and that CA as one PEM blob, parsed per connection.
@@ -94,9 +104,7 @@ std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_avec_ca(cons
   if (curl_sur_openssl()) {
     X509_STORE* magasin = X509_STORE_new();
     if (!magasin) return std::unexpected(std::string("magasin de certificats impossible"));
-    auto confiance = std::make_unique<MagasinOpenssl>(magasin);
-    (void)X509_STORE_load_locations(magasin, systeme.fichier.empty() ? nullptr : systeme.fichier.c_str(),
-                                    systeme.dossier.empty() ? nullptr : systeme.dossier.c_str());
+    auto confiance = std::make_unique<MagasinOpenssl>(magasin, systeme);
     if (ajouter_pem(magasin, certificat_ca) == 0) return std::unexpected(std::string("certificat_ca illisible"));
     return confiance;
   }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "banc.hpp"
@@ -15,6 +17,14 @@ std::shared_ptr<ClientHttp> client(const Config& c) {
   auto r = creer_client_http(c);
   EXPECT_TRUE(r.has_value()) << r.error();
   return *r;
+}
+
+// A certificate for 127.0.0.1 that no authority signed.
+bool creer_certificat_autosigne(const std::filesystem::path& pem, const std::filesystem::path& cle) {
+  const std::string commande = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+                               "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+                               cle.string() + " -out " + pem.string() + " 2>/dev/null";
+  return std::system(commande.c_str()) == 0;
 }
 
 TEST(ClientHttp, ObtientSurTlsAvecLeCertificatDuDeploiement) {
@@ -54,10 +64,7 @@ TEST(ClientHttp, UnCertificatQueRienNeSigneEstRefuse) {
   // The deployment's CA is added to the system's, never in place of verification.
   DossierTemporaire d;
   const auto pem = d.chemin() / "autre.pem", cle = d.chemin() / "autre.key";
-  const std::string commande = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-                               "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
-                               cle.string() + " -out " + pem.string() + " 2>/dev/null";
-  ASSERT_EQ(std::system(commande.c_str()), 0);
+  ASSERT_TRUE(creer_certificat_autosigne(pem, cle));
   ServeurTest s(pem, cle);
   s.repondre([](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
   auto r = client(config_pour(s.origine()))->obtenir(s.origine() + "/");
@@ -123,6 +130,46 @@ TEST(ClientHttp, ConnexionRefuseeDonneUneErreur) {
   auto r = client(config_pour("https://127.0.0.1:1"))->obtenir("https://127.0.0.1:" + std::to_string(port_ferme()) + "/");
   ASSERT_FALSE(r);
   EXPECT_FALSE(r.error().empty());
+}
+
+std::string lire_fichier(const std::filesystem::path& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+std::string sans_blancs(std::string s) {
+  std::erase_if(s, [](char c) { return c == '\n' || c == '\r' || c == ' '; });
+  return s;
+}
+
+TEST(ClientHttp, CertificatDuServeurVerifieEtIdentiqueAuSien) {
+  ServeurTest s;
+  s.repondre([](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  auto c = client(config_pour(s.origine()));
+  // Asked twice: the second comes after a request has left a live connection and a TLS session.
+  for (int i = 0; i < 2; ++i) {
+    auto pem = c->certificat_serveur(s.origine());
+    ASSERT_TRUE(pem) << pem.error();
+    EXPECT_TRUE(pem->starts_with("-----BEGIN CERTIFICATE-----")) << *pem;
+    EXPECT_EQ(sans_blancs(*pem), sans_blancs(lire_fichier(dossier_deploiement() / "serveur.pem")));
+    ASSERT_TRUE(c->obtenir(s.origine() + "/"));
+  }
+  EXPECT_EQ(s.requetes().size(), 2u);  // the handshakes sent no request
+}
+
+TEST(ClientHttp, CertificatDuServeurRefuseQuandLeClientNeLeCroitPas) {
+  DossierTemporaire d;
+  const auto pem = d.chemin() / "autre.pem", cle = d.chemin() / "autre.key";
+  ASSERT_TRUE(creer_certificat_autosigne(pem, cle));
+  ServeurTest s(pem, cle);
+  auto c = client(config_pour(s.origine()));
+  const std::string origines[] = {s.origine(), "https://127.0.0.1:" + std::to_string(port_ferme()),
+                                  "http://127.0.0.1:" + std::to_string(s.port())};
+  for (const auto& origine : origines) {
+    auto r = c->certificat_serveur(origine);
+    ASSERT_FALSE(r) << origine;
+    EXPECT_FALSE(r.error().empty());
+  }
 }
 
 TEST(ClientHttp, ReutiliseLaConnexionEntreDeuxAppels) {

@@ -51,7 +51,7 @@ WebKitWebContext* creer_contexte(Coquille& c) {
   webkit_web_context_set_cache_model(contexte, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   enregistrer_schema(contexte, c);
   if (c.automatisation) brancher_automatisation(contexte, c);
-  approuver_certificat_deploiement(contexte, c.programme->app().config);
+  approuver_certificat_deploiement(contexte, *c.programme);
   return contexte;
 }
 

@@ -50,6 +50,6 @@ void brancher_navigation(WebKitWebView* vue, Coquille& c);
 void brancher_automatisation(WebKitWebContext* contexte, Coquille& c);
 void brancher_fenetre(GtkWidget* fenetre, WebKitWebView* vue, Coquille& c);
 void poser_icones(GtkWindow* fenetre);
-void approuver_certificat_deploiement(WebKitWebContext* contexte, const Config& config);
+void approuver_certificat_deploiement(WebKitWebContext* contexte, Programme& programme);
 
 }  // namespace vxg::shell
