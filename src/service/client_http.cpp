@@ -317,7 +317,6 @@ std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
 }
 
 std::expected<std::string, std::string> ClientHttp::certificat_serveur(const std::string& origine) {
-  if (!origine.starts_with("https://")) return std::unexpected("adresse sans TLS : " + origine);
   try {
     // A handle of its own: a full handshake on a new connection (a pooled connection or a resumed
     // session would show no certificate), which is then dropped.
@@ -330,7 +329,7 @@ std::expected<std::string, std::string> ClientHttp::certificat_serveur(const std
     curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, proteger_socket);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");  // an http origin fails: it has no certificate
     curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);

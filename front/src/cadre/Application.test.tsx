@@ -1,4 +1,5 @@
 import { cleanup, render, screen, waitFor } from '@testing-library/preact';
+import { render as rendreBrut } from 'preact';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { creerSimulateur } from '../apercu/simulateur';
 import { langue } from '../textes/i18n';
@@ -21,10 +22,25 @@ describe('frame', () => {
     langue.value = 'fr';
   });
 
-  it('without a session: the sign-in screen, no profile call, no navigation or chip', async () => {
-    const { appeler } = monter('?p=connexion');
+  it('the start questions leave as the first render is committed, not a frame later', () => {
+    // Preact's own render, without the test library's act(): only what runs before the browser could
+    // paint has happened when it returns.
+    const appeler = vi.fn((_nom: string) => new Promise<never>(() => {}));
+    const etat = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell: false, query: '' });
+    const racine = document.createElement('div');
+    rendreBrut(<Application etat={etat} />, racine);
+    const noms = appeler.mock.calls.map(([nom]) => nom);
+    rendreBrut(null, racine);
+    expect(noms).toEqual(expect.arrayContaining(['session_ouverte', 'catalogue', 'relais_etat', 'jeux_installes']));
+  });
+
+  it('without a session: the sign-in screen, no profile taken, no navigation or chip', async () => {
+    // The profile question leaves with the session's at start (the program answers it with a 401
+    // when no session is stored); whatever comes back is not taken.
+    const { etat } = monter('?p=connexion');
     await screen.findByText('Se connecter avec Discord');
-    expect(appeler.mock.calls.some(([nom]) => nom === 'api')).toBe(false);
+    await new Promise((fin) => setTimeout(fin, 0));
+    expect(etat.session.profil.value).toBeNull();
     expect(document.querySelector('.barre-titre__nav')).toBeNull();
     expect(document.querySelector('.puce-utilisateur')).toBeNull();
   });

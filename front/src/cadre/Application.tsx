@@ -1,5 +1,5 @@
 import type { FunctionComponent } from 'preact';
-import { useEffect } from 'preact/hooks';
+import { useLayoutEffect } from 'preact/hooks';
 import { HoteDialogues } from '../composants/dialogues/HoteDialogues';
 import { Toast } from '../composants/Toast';
 import { Bibliotheque } from '../ecrans/biblio/Bibliotheque';
@@ -28,7 +28,9 @@ function Page({ etat }: { etat: EtatCadre }) {
 }
 
 export function Application({ etat }: { etat: EtatCadre }) {
-  useEffect(() => {
+  // Before the first paint, not after it: the start questions (session, catalogue, relay, installed
+  // games) would otherwise wait a whole frame before leaving, and the library with them.
+  useLayoutEffect(() => {
     const fin = etat.ecouter();
     void etat.demarrer();
     return fin;

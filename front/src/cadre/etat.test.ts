@@ -31,7 +31,8 @@ describe('start-up', () => {
       api: { status: 200, corps: profilValide },
     });
     const demarrage = etat.demarrer();
-    expect(appels.map((a) => a.nom).slice(0, 4).sort()).toEqual(['catalogue', 'jeux_installes', 'relais_etat', 'session_ouverte']);
+    // The profile question leaves with them (its answer is taken once the session is known open).
+    expect(appels.map((a) => a.nom).sort()).toEqual(['api', 'catalogue', 'jeux_installes', 'relais_etat', 'session_ouverte']);
     await demarrage;
     await attendreCalme();
     expect(etat.session.connecte.value).toBe(true);
@@ -57,12 +58,19 @@ describe('start-up', () => {
     expect(etat.installations.installes.value).toEqual({ grux: '0.9' });
   });
 
-  it('without a session no profile call is made', async () => {
-    const { etat, appels } = monter({ session_ouverte: false, catalogue: [], relais_etat: null, jeux_installes: {} });
+  it('without a session the profile is not taken, and not asked again', async () => {
+    const { etat, appels } = monter({
+      session_ouverte: false,
+      catalogue: [],
+      relais_etat: null,
+      jeux_installes: {},
+      api: { status: 200, corps: profilValide },
+    });
     await etat.demarrer();
     await attendreCalme();
     expect(etat.session.connecte.value).toBe(false);
-    expect(appels.some((a) => a.nom === 'api')).toBe(false);
+    expect(etat.session.profil.value).toBeNull();
+    expect(appels.filter((a) => a.nom === 'api')).toHaveLength(1);
   });
 });
 

@@ -20,11 +20,16 @@ export function creerSession(pont: Pick<Pont, 'appeler'>, surDeconnexion: () => 
     surDeconnexion();
   }
 
-  async function chargerProfil(): Promise<void> {
+  function demanderProfil() {
+    return pont.appeler('api', { chemin: CHEMIN_PROFIL, corps: {} });
+  }
+
+  /** Asks for the profile, or takes the answer of a question already sent. */
+  async function chargerProfil(question: ReturnType<typeof demanderProfil> = demanderProfil()): Promise<void> {
     const moi = ++generation;
     erreurProfil.value = false;
     try {
-      const r = await pont.appeler('api', { chemin: CHEMIN_PROFIL, corps: {} });
+      const r = await question;
       if (moi !== generation) return;
       if (r?.status === 401) {
         deconnecter();
@@ -41,17 +46,23 @@ export function creerSession(pont: Pick<Pont, 'appeler'>, surDeconnexion: () => 
     }
   }
 
-  function definirConnecte(valeur: boolean): void {
+  function definirConnecte(valeur: boolean, question?: ReturnType<typeof demanderProfil>): void {
     if (!valeur) return deconnecter();
     // The profile is asked for first: setting the signal renders the signed-in screens at once,
     // and the question would otherwise wait behind that render.
-    if (connecte.value !== true) void chargerProfil();
+    if (connecte.value !== true) void chargerProfil(question);
     connecte.value = true;
   }
 
   async function demarrer(): Promise<void> {
+    // The profile is asked along with whether a session is stored, not once that answer is back:
+    // the library shows ownership from it, and a second round trip held the library's first paint.
+    // With no session stored the program answers a 401 without asking the service, and the answer
+    // is only used once the session is known to be open.
+    const profil = demanderProfil();
+    profil.catch(() => {});
     await pont.appeler('session_ouverte').then(
-      (ouverte) => definirConnecte(ouverte === true),
+      (ouverte) => definirConnecte(ouverte === true, profil),
       () => definirConnecte(false),
     );
   }
