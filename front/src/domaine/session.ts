@@ -24,8 +24,8 @@ export function creerSession(pont: Pick<Pont, 'appeler'>, surDeconnexion: () => 
     return pont.appeler('api', { chemin: CHEMIN_PROFIL, corps: {} });
   }
 
-  /** Asks for the profile, or takes the answer of a question already sent. */
-  async function chargerProfil(question: ReturnType<typeof demanderProfil> = demanderProfil()): Promise<void> {
+  /** Takes the answer of a profile question already sent. */
+  async function prendreProfil(question: ReturnType<typeof demanderProfil>): Promise<void> {
     const moi = ++generation;
     erreurProfil.value = false;
     try {
@@ -46,12 +46,21 @@ export function creerSession(pont: Pick<Pont, 'appeler'>, surDeconnexion: () => 
     }
   }
 
-  function definirConnecte(valeur: boolean, question?: ReturnType<typeof demanderProfil>): void {
-    if (!valeur) return deconnecter();
+  function chargerProfil(): Promise<void> {
+    return prendreProfil(demanderProfil());
+  }
+
+  /** Signed in; the profile is taken from the question that `question` gives. */
+  function ouvrir(question: () => ReturnType<typeof demanderProfil>): void {
     // The profile is asked for first: setting the signal renders the signed-in screens at once,
     // and the question would otherwise wait behind that render.
-    if (connecte.value !== true) void chargerProfil(question);
+    if (connecte.value !== true) void prendreProfil(question());
     connecte.value = true;
+  }
+
+  function definirConnecte(valeur: boolean): void {
+    if (!valeur) return deconnecter();
+    ouvrir(demanderProfil);
   }
 
   async function demarrer(): Promise<void> {
@@ -59,11 +68,11 @@ export function creerSession(pont: Pick<Pont, 'appeler'>, surDeconnexion: () => 
     // the library shows ownership from it, and a second round trip held the library's first paint.
     // With no session stored the program answers a 401 without asking the service, and the answer
     // is only used once the session is known to be open.
-    const profil = demanderProfil();
-    profil.catch(() => {});
+    const question = demanderProfil();
+    question.catch(() => {});
     await pont.appeler('session_ouverte').then(
-      (ouverte) => definirConnecte(ouverte === true, profil),
-      () => definirConnecte(false),
+      (ouverte) => (ouverte === true ? ouvrir(() => question) : deconnecter()),
+      () => deconnecter(),
     );
   }
 
