@@ -207,6 +207,16 @@ void ClientHttp::fermer_connexions() {
 
 namespace {
 
+// What every connection of the client shares: no signals, sockets closed at exec, curl's text in
+// `tampon_erreur`, the connection time-out and whom TLS trusts.
+void regler_connexion(const ClientHttp::Etat& etat, CURL* h, char* tampon_erreur) {
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, proteger_socket);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
+  if (etat.confiance) etat.confiance->appliquer(h);
+}
+
 struct Requete {
   const std::string& url;
   const std::string* corps = nullptr;  // POST when set
@@ -222,11 +232,8 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
   curl_slist* lignes = nullptr;
 
   curl_easy_setopt(h, CURLOPT_URL, requete.url.c_str());
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, proteger_socket);
+  regler_connexion(etat, h, tampon_erreur);
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);  // the URL goes out as the caller wrote it
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
   // Not curl's low-speed limit: it averages over a few seconds, so a stall after a burst would
   // be noticed seconds late.
   t.blocage = etat.blocage;
@@ -239,7 +246,6 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // A redirect never leaves TLS: a posted session token must not travel in the clear.
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  if (etat.confiance) etat.confiance->appliquer(h);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, recevoir_entete);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recevoir_corps);
@@ -325,17 +331,13 @@ std::expected<std::string, std::string> ClientHttp::certificat_serveur(const std
     if (!h) return std::unexpected(std::string("client http indisponible"));
     char tampon_erreur[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_URL, origine.c_str());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, proteger_socket);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, tampon_erreur);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, delai_connexion_secondes);
+    regler_connexion(*etat_, h, tampon_erreur);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");  // an http origin fails: it has no certificate
     curl_easy_setopt(h, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl_easy_setopt(h, CURLOPT_CERTINFO, 1L);
-    if (etat_->confiance) etat_->confiance->appliquer(h);
     const CURLcode code = curl_easy_perform(h);
     if (code != CURLE_OK) return std::unexpected(std::string(tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code)));
     curl_certinfo* chaine = nullptr;
