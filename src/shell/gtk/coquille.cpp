@@ -48,7 +48,9 @@ WebKitWebContext* creer_contexte(Coquille& c) {
   WebKitWebContext* contexte = donnees != nullptr ? webkit_web_context_new_with_website_data_manager(donnees)
                                                   : webkit_web_context_new();
   if (donnees != nullptr) g_object_unref(donnees);
-  webkit_web_context_set_cache_model(contexte, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The smallest model that keeps a memory cache: with none, the fonts the page preloads are fetched
+  // again for its styles and every game picture again on each screen that shows it.
+  webkit_web_context_set_cache_model(contexte, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   enregistrer_schema(contexte, c);
   if (c.automatisation) brancher_automatisation(contexte, c);
   approuver_certificat_deploiement(contexte, *c.programme);

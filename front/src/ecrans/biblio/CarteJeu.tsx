@@ -1,7 +1,7 @@
 import { ArrowRight, Play } from 'lucide-preact';
+import { ImageJeu } from '../../composants/ImageJeu';
 import { TitreJeu } from '../../composants/TitreJeu';
 import type { Possession } from '../../domaine/profil';
-import { copieReduite, largeursImage } from '../../jeux/images';
 import { cleAccroche, clesPoints, type PresentationJeu } from '../../jeux/presentation';
 import { formaterPrix } from '../../noyau/format';
 import { t } from '../../textes/i18n';
@@ -32,7 +32,7 @@ export function CarteJeu({ jeu, possession, prix, version, ouvrir }: ProprietesC
       onClick={ouvrir}
     >
       <div class="carte-jeu__image">
-        <img src={copieReduite(jeu.images[0], 640)} srcset={largeursImage(jeu.images[0])} sizes="540px" alt="" loading="lazy" />
+        <ImageJeu src={jeu.images[0]} largeur="540px" reduite={640} paresseuse />
         <Badge possession={possession} prix={prix} />
         <div class="carte-jeu__titre">
           <TitreJeu titre={jeu.titre} />

@@ -1,10 +1,10 @@
 import { Gift, Info, Layers, Link } from 'lucide-preact';
 import { useEffect, useMemo } from 'preact/hooks';
+import { ImageJeu } from '../../composants/ImageJeu';
 import { LogoDiscord } from '../../composants/LogoDiscord';
 import { Spinner } from '../../composants/Spinner';
 import { CONFIGURATION } from '../../jeux/catalogue';
 import { DONNEES_PRESENTATION } from '../../jeux/presentation';
-import { copieReduite, largeursImage } from '../../jeux/images';
 import { formaterPrix } from '../../noyau/format';
 import { appeler } from '../../noyau/pont';
 import { PRIX_PAR_DEFAUT } from '../../jeux/prix';
@@ -84,14 +84,14 @@ export function Connexion({ surSucces }: { surSucces: () => void }) {
       </section>
       <section class="connexion__droite" aria-hidden="true">
         <figure class="connexion__image connexion__image--haut">
-          <img src={copieReduite(kestrad.images[0], 640)} srcset={largeursImage(kestrad.images[0])} sizes="560px" alt="" />
+          <ImageJeu src={kestrad.images[0]} largeur="560px" reduite={640} />
           <figcaption>
             <span>{kestrad.titre.parties[0].texte}</span>
             <span style={{ color: kestrad.titre.parties[1].couleur }}>{kestrad.titre.parties[1].texte}</span>
           </figcaption>
         </figure>
         <figure class="connexion__image connexion__image--bas">
-          <img src={copieReduite(bromli.images[1], 640)} srcset={largeursImage(bromli.images[1])} sizes="560px" alt="" />
+          <ImageJeu src={bromli.images[1]} largeur="560px" reduite={640} />
           <figcaption>
             <span>VEXORA </span>
             <span style={{ color: bromli.couleurs[0] }}>BROMLI</span>

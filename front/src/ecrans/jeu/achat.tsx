@@ -1,6 +1,7 @@
 import { Check, ShieldCheck, X } from 'lucide-preact';
 import { effect } from '@preact/signals';
 import { useEffect, useRef } from 'preact/hooks';
+import { ImageJeu } from '../../composants/ImageJeu';
 import { Spinner } from '../../composants/Spinner';
 import { TitreJeu } from '../../composants/TitreJeu';
 import type { EtatCadre } from '../../cadre/etat';
@@ -8,7 +9,6 @@ import { creerAchat, type AchatEnCours } from '../../domaine/achat';
 import { situationJeu } from '../../domaine/profil';
 import { CONFIGURATION } from '../../jeux/catalogue';
 import type { PresentationJeu } from '../../jeux/presentation';
-import { copieReduite, largeursImage } from '../../jeux/images';
 import { formaterPrix } from '../../noyau/format';
 import { ouvrirNavigateur } from '../../noyau/navigateur';
 import { t } from '../../textes/i18n';
@@ -32,7 +32,7 @@ function DialogueAchat({ jeu, prix, paypal, achat, fermer }: Proprietes) {
   return (
     <div class="achat" data-slug={jeu.slug} data-paiement={paiement ?? ''}>
       <div class="achat__bandeau">
-        <img src={copieReduite(jeu.images[0], 640)} srcset={largeursImage(jeu.images[0])} sizes="560px" alt="" />
+        <ImageJeu src={jeu.images[0]} largeur="560px" reduite={640} />
       </div>
       <button type="button" class="dialogue__croix achat__croix" aria-label={t('fen.fermer')} title={t('fen.fermer')} onClick={fermer}>
         <X size={17} />

@@ -1,10 +1,10 @@
 import { Check, FileText, Folder, Lock } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
+import { ImageJeu } from '../../../../composants/ImageJeu';
 import { useCadre } from '../../../../cadre/etat';
 import type { Possession } from '../../../../domaine/profil';
 import { PORT_RELAIS } from '../../../../domaine/relais';
 import { clesPoints, type PresentationJeu } from '../../../../jeux/presentation';
-import { copieReduite, largeursImage } from '../../../../jeux/images';
 import { formaterDate } from '../../../../noyau/format';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
 import { lirePreference } from '../../../../noyau/preferences';
@@ -69,7 +69,7 @@ function CarteFonctions({ jeu }: { jeu: PresentationJeu }) {
       </ul>
       <div class="galerie">
         {jeu.images.map((src) => (
-          <img src={copieReduite(src, 320)} srcset={largeursImage(src)} sizes="210px" alt="" loading="lazy" decoding="async" />
+          <ImageJeu src={src} largeur="210px" reduite={320} paresseuse decodageAsync />
         ))}
       </div>
     </section>
