@@ -145,9 +145,25 @@ std::map<pid_t, long> tics(const std::set<pid_t>& tous) {
   return r;
 }
 
+// CPU time the tree's threads have run, in ms (the scheduler's own count, in nanoseconds): the
+// work a start costs, which moves less than its wall time with what else the machine runs.
+double cpu_ms(const std::set<pid_t>& tous) {
+  double ns = 0;
+  for (pid_t pid : tous) {
+    std::error_code e;
+    for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", e)) {
+      std::ifstream f(t.path() / "schedstat");
+      double n = 0;
+      if (f >> n) ns += n;
+    }
+  }
+  return ns / 1e6;
+}
+
 struct Mesure {
   std::string etapes;  // when each screen on the way showed, in ms
   double affichage_ms;
+  double cpu_affichage_ms;  // CPU the tree had used when the screen showed
   double depuis_clic_ms;  // from the last click to the screen (a tab switch); the whole time for one step
   double pss_mo;
   double prive_mo;
@@ -177,6 +193,7 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
   while (horloge::now() - debut < delai_max) {
     if (zone_visible(d, etapes[etape].attendue)) {
       double ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
+      const double cpu = cpu_ms(arbre(pid));
       if (auto c = etapes[etape].clic) cliquer(d, c->first, c->second);
       vus += (vus.empty() ? "" : " → ") + std::to_string(std::lround(ms));
       if (++etape < etapes.size()) {
@@ -184,7 +201,7 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
         continue;
       }
       if (affichage_seul) {
-        m = Mesure{vus, ms, ms - precedent_ms, 0, 0, 0, static_cast<int>(arbre(pid).size())};
+        m = Mesure{vus, ms, cpu, ms - precedent_ms, 0, 0, 0, static_cast<int>(arbre(pid).size())};
         break;
       }
       std::this_thread::sleep_for(repos);
@@ -207,7 +224,7 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
       for (auto [p, t] : tics(tous))
         if (avant.count(p)) consommes += t - avant[p];
       double pct = 100.0 * consommes / sysconf(_SC_CLK_TCK) / std::chrono::duration<double>(fenetre_cpu).count();
-      m = Mesure{vus, ms, ms - precedent_ms, total.pss_ko / 1024.0, total.prive_ko / 1024.0, pct, static_cast<int>(tous.size())};
+      m = Mesure{vus, ms, cpu, ms - precedent_ms, total.pss_ko / 1024.0, total.prive_ko / 1024.0, pct, static_cast<int>(tous.size())};
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -275,7 +292,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> commande;
     std::string maison;
     std::vector<Etape> etapes;
-    std::vector<double> ms = {}, clic = {}, mo = {}, prive = {}, cpu = {};  // one value per round
+    std::vector<double> ms = {}, cpu_ms = {}, clic = {}, mo = {}, prive = {}, cpu = {};  // one value per round
   };
   std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}}};
   // VXG_BANC_PLANCHER_CPU=1 adds the floor drawn without compositor, as the program draws (its ratios
@@ -298,36 +315,41 @@ int main(int argc, char** argv) {
         return 1;
       }
       c.ms.push_back(m->affichage_ms);
+      c.cpu_ms.push_back(m->cpu_affichage_ms);
       c.clic.push_back(m->depuis_clic_ms);
       c.mo.push_back(m->pss_mo);
       c.prive.push_back(m->prive_mo);
       c.cpu.push_back(m->cpu_pct);
       const char* etapes = c.etapes.size() > 1 ? m->etapes.c_str() : "";
       if (affichage_seul)
-        std::fprintf(stderr, "  essai %d %-24s %8.0f ms%s%s\n", i + 1, c.nom.c_str(), m->affichage_ms, *etapes ? "  étapes " : "", etapes);
+        std::fprintf(stderr, "  essai %d %-24s %8.0f ms, CPU %4.0f ms%s%s\n", i + 1, c.nom.c_str(), m->affichage_ms,
+                     m->cpu_affichage_ms, *etapes ? "  étapes " : "", etapes);
       else
-        std::fprintf(stderr, "  essai %d %-24s %8.0f ms %8.1f Mo (privé %6.1f) %6.2f %% (%d processus)%s%s\n", i + 1,
-                     c.nom.c_str(), m->affichage_ms, m->pss_mo, m->prive_mo, m->cpu_pct, m->processus, *etapes ? "  étapes " : "",
-                     etapes);
+        std::fprintf(stderr, "  essai %d %-24s %8.0f ms, CPU %4.0f ms %8.1f Mo (privé %6.1f) %6.2f %% (%d processus)%s%s\n",
+                     i + 1, c.nom.c_str(), m->affichage_ms, m->cpu_affichage_ms, m->pss_mo, m->prive_mo, m->cpu_pct,
+                     m->processus, *etapes ? "  étapes " : "", etapes);
     }
-  const double ms0 = mediane(cibles[0].ms), mo0 = mediane(cibles[0].mo), pr0 = mediane(cibles[0].prive);
+  const double ms0 = mediane(cibles[0].ms), cpu0 = mediane(cibles[0].cpu_ms), mo0 = mediane(cibles[0].mo),
+               pr0 = mediane(cibles[0].prive);
   if (affichage_seul)
-    std::printf("\n%-24s %12s %8s %10s\n", "", "affichage ms", "rapport", "clic → ms");
+    std::printf("\n%-24s %12s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "CPU ms", "rapport", "clic → ms");
   else
-    std::printf("\n%-24s %12s %8s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "clic → ms", "PSS Mo",
-                "rapport", "privé Mo", "rapport", "CPU (%)");
+    std::printf("\n%-24s %12s %8s %10s %8s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "CPU ms",
+                "rapport", "clic → ms", "PSS Mo", "rapport", "privé Mo", "rapport", "CPU (%)");
   for (auto& c : cibles) {
     // A screen reached by a click is also timed from that click: the switch the streamer waits for.
     std::string clic = c.etapes.size() > 1 ? std::to_string(std::lround(mediane(c.clic))) : "-";
     if (affichage_seul)
-      std::printf("%-24s %12.0f %8.2f %10s\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0, clic.c_str());
+      std::printf("%-24s %12.0f %8.2f %10.0f %8.2f %10s\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
+                  mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str());
     else
-      std::printf("%-24s %12.0f %8.2f %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms),
-                  mediane(c.ms) / ms0, clic.c_str(), mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive),
-                  mediane(c.prive) / pr0, mediane(c.cpu));
+      std::printf("%-24s %12.0f %8.2f %10.0f %8.2f %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms),
+                  mediane(c.ms) / ms0, mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(), mediane(c.mo),
+                  mediane(c.mo) / mo0, mediane(c.prive), mediane(c.prive) / pr0, mediane(c.cpu));
   }
-  std::printf("(médianes de %d essais ; rapport = programme / plancher ; clic → : du dernier clic à l'écran ; CPU : %% "
-              "d'un cœur sur %lld s après %lld s de repos)\n",
+  std::printf("(médianes de %d essais ; rapport = programme / plancher ; CPU ms : temps de calcul de l'arbre de processus "
+              "jusqu'à l'affichage ; clic → : du dernier clic à l'écran ; CPU : %% d'un cœur sur %lld s après %lld s de "
+              "repos)\n",
               essais, static_cast<long long>(fenetre_cpu.count()), static_cast<long long>(repos.count()));
   XCloseDisplay(d);
   return 0;
