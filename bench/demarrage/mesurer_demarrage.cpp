@@ -1,6 +1,6 @@
 // Start-up benchmark, measured from outside: the time from starting a program until its window
-// shows a given screen on the X display (reached by clicks as soon as each screen on the way shows),
-// then the PSS (and private memory) of its whole process tree (the program and its web processes)
+// shows a given screen on the X display (reached by clicks as soon as each screen on the way shows)
+// and the CPU time its process tree spent until then, then the PSS (and private memory) of its whole process tree (the program and its web processes)
 // after 5 s of idling, then the CPU that tree burns over the next 5 s. Rounds of the minimal
 // WebKitGTK window (the floor) followed by each screen of the program; medians and their ratio to
 // the floor.
