@@ -1,9 +1,9 @@
 // Start-up benchmark, measured from outside: the time from starting a program until its window
 // shows a given screen on the X display (reached by clicks as soon as each screen on the way shows)
-// and the CPU time its process tree spent until then, then the PSS (and private memory) of its whole process tree (the program and its web processes)
-// after 5 s of idling, then the CPU that tree burns over the next 5 s. Rounds of the minimal
-// WebKitGTK window (the floor) followed by each screen of the program; medians and their ratio to
-// the floor.
+// and the CPU time its process tree (the program and its web processes) spent until then, then the
+// tree's PSS (and private memory) after 5 s of idling, then the CPU it burns over the next 5 s.
+// Rounds of the minimal WebKitGTK window (the floor) followed by each screen of the program; medians
+// and their ratio to the floor.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -145,9 +145,9 @@ std::map<pid_t, long> tics(const std::set<pid_t>& tous) {
   return r;
 }
 
-// CPU time the tree's threads have run, in ms (the scheduler's own count, in nanoseconds): the
-// work a start costs, which moves less than its wall time with what else the machine runs.
-double cpu_ms(const std::set<pid_t>& tous) {
+// CPU time the tree's threads have run, in ms (the scheduler's own count, in nanoseconds): the work
+// a start costs, beside the time it takes.
+double cpu_arbre_ms(const std::set<pid_t>& tous) {
   double ns = 0;
   for (pid_t pid : tous) {
     std::error_code e;
@@ -193,7 +193,7 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
   while (horloge::now() - debut < delai_max) {
     if (zone_visible(d, etapes[etape].attendue)) {
       double ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
-      const double cpu = cpu_ms(arbre(pid));
+      const double cpu = cpu_arbre_ms(arbre(pid));
       if (auto c = etapes[etape].clic) cliquer(d, c->first, c->second);
       vus += (vus.empty() ? "" : " → ") + std::to_string(std::lround(ms));
       if (++etape < etapes.size()) {

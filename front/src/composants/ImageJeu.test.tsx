@@ -4,17 +4,19 @@ import { ImageJeu } from './ImageJeu';
 
 // The element keeps its attributes in the order they were first set, which is the order in which
 // the web view saw them and chose what to fetch.
-const attributs = (img: Element) => img.getAttributeNames();
+
+type Options = { paresseuse?: boolean; decodageAsync?: boolean };
+const CAS: [string, Options][] = [
+  ['a card picture, lazy', { paresseuse: true }],
+  ['a picture shown at once', {}],
+  ['a gallery picture, lazy and decoded aside', { paresseuse: true, decodageAsync: true }],
+];
 
 describe('ImageJeu', () => {
-  it.each([
-    ['a card picture, lazy', { paresseuse: true }],
-    ['a picture shown at once', {}],
-    ['a gallery picture, lazy and decoded aside', { paresseuse: true, decodageAsync: true }],
-  ])('%s: sizes before srcset before src, loading before both', (_, options) => {
+  it.each(CAS)('%s: sizes before srcset before src, loading before both', (_, options) => {
     const { container } = render(<ImageJeu src="/jeux/kestrad-1.jpg" largeur="540px" reduite={640} {...options} />);
     const img = container.querySelector('img')!;
-    const ordre = attributs(img);
+    const ordre = img.getAttributeNames();
     expect(ordre.indexOf('sizes')).toBeGreaterThanOrEqual(0);
     expect(ordre.indexOf('sizes')).toBeLessThan(ordre.indexOf('srcset'));
     expect(ordre.indexOf('srcset')).toBeLessThan(ordre.indexOf('src'));
