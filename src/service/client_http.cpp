@@ -56,7 +56,7 @@ std::optional<std::uint64_t> ReponseHttp::taille() const {
 struct ClientHttp::Etat {
   CURLSH* partage = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> verrous;
-  // With a deployment certificate: whom TLS connections trust.
+  // Whom TLS connections trust; null: libcurl's own defaults.
   std::unique_ptr<ConfianceTls> confiance;
   std::mutex mutex_poignees;
   std::vector<CURL*> libres;
@@ -367,13 +367,11 @@ std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const 
         curl_share_setopt(etat->partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK)
       return std::unexpected(std::string("libcurl : partage impossible"));
 
-    if (!config.certificat_ca.empty()) {
-      if (config.certificat_ca.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
-        return std::unexpected(std::string("certificat_ca illisible"));
-      auto confiance = confiance_avec_ca(config.certificat_ca);
-      if (!confiance) return std::unexpected(confiance.error());
-      etat->confiance = std::move(*confiance);
-    }
+    if (!config.certificat_ca.empty() && config.certificat_ca.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+      return std::unexpected(std::string("certificat_ca illisible"));
+    auto confiance = confiance_tls(config.certificat_ca, autorites_systeme());
+    if (!confiance) return std::unexpected(confiance.error());
+    etat->confiance = std::move(*confiance);
     return std::make_shared<ClientHttp>(std::move(etat));
   } catch (const std::exception& e) {
     return std::unexpected(std::string(e.what()));

@@ -1,6 +1,6 @@
 #pragma once
-// Whom TLS connections trust when the deployment names a CA of its own: the system's authorities
-// and that CA. One file per TLS back end that libcurl is built on.
+// Whom TLS connections trust: the system's authorities, and the deployment's own CA when it names
+// one. One file per TLS back end that libcurl is built on.
 #include <curl/curl.h>
 
 #include <expected>
@@ -16,8 +16,18 @@ public:
   virtual void appliquer(CURL* poignee) const = 0;
 };
 
-// `certificat_ca` is PEM text holding at least one certificate header. "certificat_ca illisible"
-// when no certificate can be read from it.
-std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_avec_ca(const std::string& certificat_ca);
+// Where the system's authorities are, as libcurl was built to find them: a bundle file and a folder
+// of certificates named by subject hash. Either may be empty.
+struct AutoritesSysteme {
+  std::string fichier;
+  std::string dossier;
+};
+AutoritesSysteme autorites_systeme();
+
+// `certificat_ca` is empty (the system's authorities alone) or PEM text holding at least one
+// certificate header: "certificat_ca illisible" when no certificate can be read from it. Null when
+// libcurl's own defaults already do it.
+std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_tls(const std::string& certificat_ca,
+                                                                        const AutoritesSysteme& systeme);
 
 }  // namespace vxg

@@ -1,3 +1,4 @@
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -11,24 +12,6 @@
 
 namespace vxg {
 namespace {
-
-struct EmplacementsCa {
-  std::string fichier;
-  std::string dossier;
-};
-
-// Where libcurl was built to find the system's CAs.
-EmplacementsCa emplacements_systeme() {
-  EmplacementsCa e;
-  CURL* h = curl_easy_init();
-  if (!h) return e;
-  char* v = nullptr;
-  if (curl_easy_getinfo(h, CURLINFO_CAINFO, &v) == CURLE_OK && v) e.fichier = v;
-  v = nullptr;
-  if (curl_easy_getinfo(h, CURLINFO_CAPATH, &v) == CURLE_OK && v) e.dossier = v;
-  curl_easy_cleanup(h);
-  return e;
-}
 
 bool curl_sur_openssl() {
   const curl_version_info_data* v = curl_version_info(CURLVERSION_NOW);
@@ -53,35 +36,83 @@ std::string texte_fichier(const std::string& chemin) {
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// OpenSSL: the system's CAs plus that one, loaded once and shared by every TLS connection. The
-// system's bundle (a few hundred certificates) is parsed on the first connection rather than at
-// start, where it held up the window.
+// The system's bundle, parsed into the store the first time a chain needs an issuer that neither
+// the store nor the folder holds. Parsing it costs OpenSSL tens of milliseconds of CPU (a few
+// hundred certificates): paid at the first connection, it competed with the window's start.
+struct BundleDiffere {
+  std::string fichier;
+  std::once_flag lu;
+};
+
+int issuer_du_bundle(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* nom, X509_OBJECT* ret) {
+  auto* bundle = static_cast<BundleDiffere*>(X509_LOOKUP_get_method_data(lookup));
+  X509_STORE* magasin = X509_LOOKUP_get_store(lookup);
+  if (type != X509_LU_X509 || !bundle || !magasin) return 0;
+  std::call_once(bundle->lu, [&] {
+    // A bundle that cannot be read leaves errors in the thread's queue, which would then stand for
+    // the handshake's own: the chain's failure must read as an untrusted certificate.
+    ERR_set_mark();
+    (void)X509_load_cert_crl_file(lookup, bundle->fichier.c_str(), X509_FILETYPE_PEM);
+    ERR_pop_to_mark();
+  });
+  // Whoever parsed it, the answer is now in the store.
+  if (!X509_STORE_lock(magasin)) return 0;
+  X509_OBJECT* objet = X509_OBJECT_retrieve_by_subject(X509_STORE_get0_objects(magasin), X509_LU_X509, nom);
+  X509* cert = objet ? X509_OBJECT_get0_X509(objet) : nullptr;
+  X509_STORE_unlock(magasin);
+  if (!cert || X509_OBJECT_set1_X509(ret, cert) != 1) return 0;
+  // Like OpenSSL's own lookups, `ret` only points at the store's certificate: the caller takes its
+  // reference, and the store, which never drops a certificate, keeps it alive.
+  X509_free(cert);
+  return 1;
+}
+
+X509_LOOKUP_METHOD* methode_bundle_differe() {
+  static X509_LOOKUP_METHOD* const methode = [] {
+    X509_LOOKUP_METHOD* m = X509_LOOKUP_meth_new("bundle du système, lu au besoin");
+    if (m) X509_LOOKUP_meth_set_get_by_subject(m, &issuer_du_bundle);
+    return m;
+  }();
+  return methode;
+}
+
+// OpenSSL: one store shared by every TLS connection, holding the deployment's CA and the system's
+// authorities. An issuer is looked up first in the system's folder by subject hash (one small file
+// read), then in the bundle, parsed only then: the same authorities as libcurl's own, which parses
+// the whole bundle once for each new handle.
 class MagasinOpenssl : public ConfianceTls {
 public:
-  MagasinOpenssl(X509_STORE* magasin, EmplacementsCa systeme) : magasin_(magasin), systeme_(std::move(systeme)) {}
+  explicit MagasinOpenssl(X509_STORE* magasin) : magasin_(magasin) {}
   ~MagasinOpenssl() override { X509_STORE_free(magasin_); }
+
+  // Records where to look; nothing is read yet. False when the store cannot take the lookups.
+  bool chercher_dans(const AutoritesSysteme& systeme) {
+    // A folder that is missing or unreadable only finds nothing, as with libcurl.
+    if (!systeme.dossier.empty()) (void)X509_STORE_load_path(magasin_, systeme.dossier.c_str());
+    if (systeme.fichier.empty()) return true;
+    X509_LOOKUP_METHOD* methode = methode_bundle_differe();
+    X509_LOOKUP* lookup = methode ? X509_STORE_add_lookup(magasin_, methode) : nullptr;
+    if (!lookup) return false;
+    bundle_.fichier = systeme.fichier;
+    X509_LOOKUP_set_method_data(lookup, &bundle_);
+    return true;
+  }
 
   void appliquer(CURL* h) const override {
     // curl would parse the system bundle for nothing: the store replaces it.
     curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &MagasinOpenssl::installer);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, this);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, magasin_);
   }
 
 private:
-  static CURLcode installer(CURL*, void* ssl_ctx, void* p) {
-    auto* m = static_cast<const MagasinOpenssl*>(p);
-    std::call_once(m->systeme_charge_, [m] {
-      (void)X509_STORE_load_locations(m->magasin_, m->systeme_.fichier.empty() ? nullptr : m->systeme_.fichier.c_str(),
-                                      m->systeme_.dossier.empty() ? nullptr : m->systeme_.dossier.c_str());
-    });
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), m->magasin_);
+  static CURLcode installer(CURL*, void* ssl_ctx, void* magasin) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<X509_STORE*>(magasin));
     return CURLE_OK;
   }
   X509_STORE* magasin_;
-  EmplacementsCa systeme_;
-  mutable std::once_flag systeme_charge_;
+  BundleDiffere bundle_;
 };
 
 // Other back ends: the system bundle and that CA as one PEM blob, parsed per connection.
@@ -99,15 +130,30 @@ private:
 
 }  // namespace
 
-std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_avec_ca(const std::string& certificat_ca) {
-  const EmplacementsCa systeme = emplacements_systeme();
+AutoritesSysteme autorites_systeme() {
+  AutoritesSysteme e;
+  CURL* h = curl_easy_init();
+  if (!h) return e;
+  char* v = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_CAINFO, &v) == CURLE_OK && v) e.fichier = v;
+  v = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_CAPATH, &v) == CURLE_OK && v) e.dossier = v;
+  curl_easy_cleanup(h);
+  return e;
+}
+
+std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_tls(const std::string& certificat_ca,
+                                                                        const AutoritesSysteme& systeme) {
   if (curl_sur_openssl()) {
     X509_STORE* magasin = X509_STORE_new();
     if (!magasin) return std::unexpected(std::string("magasin de certificats impossible"));
-    auto confiance = std::make_unique<MagasinOpenssl>(magasin, systeme);
-    if (ajouter_pem(magasin, certificat_ca) == 0) return std::unexpected(std::string("certificat_ca illisible"));
+    auto confiance = std::make_unique<MagasinOpenssl>(magasin);
+    if (!certificat_ca.empty() && ajouter_pem(magasin, certificat_ca) == 0)
+      return std::unexpected(std::string("certificat_ca illisible"));
+    if (!confiance->chercher_dans(systeme)) return std::unexpected(std::string("magasin de certificats impossible"));
     return confiance;
   }
+  if (certificat_ca.empty()) return nullptr;
   std::string pem = systeme.fichier.empty() ? std::string() : texte_fichier(systeme.fichier);
   if (!pem.empty() && pem.back() != '\n') pem += '\n';
   pem += certificat_ca;

@@ -22,7 +22,12 @@ private:
 
 }  // namespace
 
-std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_avec_ca(const std::string& certificat_ca) {
+// The system's authorities are the Windows store, which Schannel reads itself.
+AutoritesSysteme autorites_systeme() { return {}; }
+
+std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_tls(const std::string& certificat_ca,
+                                                                        const AutoritesSysteme&) {
+  if (certificat_ca.empty()) return nullptr;
   return std::make_unique<CaSeule>(certificat_ca);
 }
 
