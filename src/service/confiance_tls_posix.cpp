@@ -37,8 +37,8 @@ std::string texte_fichier(const std::string& chemin) {
 }
 
 // The system's bundle, parsed into the store the first time a chain needs an issuer that neither
-// the store nor the folder holds. Parsing it costs OpenSSL tens of milliseconds of CPU (a few
-// hundred certificates): paid at the first connection, it competed with the window's start.
+// the store nor the folder holds. Parsing it costs OpenSSL tens of milliseconds of CPU (some
+// 150 certificates on Debian): paid at the first connection, it competed with the window's start.
 struct BundleDiffere {
   std::string fichier;
   std::once_flag lu;

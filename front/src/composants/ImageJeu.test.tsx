@@ -2,9 +2,6 @@ import { render } from '@testing-library/preact';
 import { describe, expect, it } from 'vitest';
 import { ImageJeu } from './ImageJeu';
 
-// The element keeps its attributes in the order they were first set, which is the order in which
-// the web view saw them and chose what to fetch.
-
 type Options = { paresseuse?: boolean; decodageAsync?: boolean };
 const CAS: [string, Options][] = [
   ['a card picture, lazy', { paresseuse: true }],
@@ -16,6 +13,8 @@ describe('ImageJeu', () => {
   it.each(CAS)('%s: sizes before srcset before src, loading before both', (_, options) => {
     const { container } = render(<ImageJeu src="/jeux/kestrad-1.jpg" largeur="540px" reduite={640} {...options} />);
     const img = container.querySelector('img')!;
+    // The element keeps its attributes in the order they were first set, which is the order in which
+    // the web view saw them and chose what to fetch.
     const ordre = img.getAttributeNames();
     expect(ordre.indexOf('sizes')).toBeGreaterThanOrEqual(0);
     expect(ordre.indexOf('sizes')).toBeLessThan(ordre.indexOf('srcset'));
