@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/preact';
+import { render as rendrePreact } from 'preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ContexteCadre, creerEtatCadre } from '../../../../cadre/etat';
 import { presentationDe } from '../../../../jeux/presentation';
@@ -66,6 +67,25 @@ describe('links tab', () => {
     expect(screen.getByRole('radio', { checked: true }).textContent).toBe('TikFinity');
     expect(screen.getByText(/Ces liens passent par le relais de Vexora Games \(127\.0\.0\.1:7480\)/)).toBeTruthy();
     expect(screen.getByText(/^Combo : ajoute « &combo=1 »/)).toBeTruthy();
+  });
+
+  it('the first frame holds the rows that the window can show, the others follow it', async () => {
+    const etat = creerEtatCadre({ appeler: (async () => null) as never, ecouter: (() => () => {}) as never, dansShell: true, query: '' });
+    const hote = document.body.appendChild(document.createElement('div'));
+    // Mounted without the test library's act, which would run the effects before the first look.
+    rendrePreact(
+      <ContexteCadre.Provider value={etat}>
+        <OngletLiens jeu={presentationDe('vexora-kestrad')!} possede={false} installee={undefined} acheter={() => {}} />
+      </ContexteCadre.Provider>,
+      hote,
+    );
+    try {
+      expect(hote.querySelectorAll('.ligne-action')).toHaveLength(Math.ceil(window.innerHeight / 78));
+      await waitFor(() => expect(hote.querySelectorAll('.ligne-action')).toHaveLength(33));
+    } finally {
+      rendrePreact(null, hote);
+      hote.remove();
+    }
   });
 
   it('rows show the gift, its price and alternatives, the trigger, or a lightning', () => {

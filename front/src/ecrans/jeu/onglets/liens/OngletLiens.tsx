@@ -12,7 +12,7 @@ import type { ProprietesOnglet } from '../proprietes';
 import { LigneAction } from './LigneAction';
 import { PanneauJournal } from './PanneauJournal';
 import { PucesOutils, nomAffiche } from './PucesOutils';
-import { appelTest, lienAction, recommandation, resultatTest, texteListe, type ResultatTest } from './liens';
+import { appelTest, HAUTEUR_MIN_LIGNE, lienAction, premiereImage, recommandation, resultatTest, texteListe, type ResultatTest } from './liens';
 import { conseilListe } from './textes';
 import './liens.css';
 
@@ -42,6 +42,12 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
     setVariable(v);
     retenirVariable(v);
   };
+
+  // A game has up to forty actions, most of them below the fold: the first frame builds only the
+  // rows that the window's height can show, the rest right after it is painted, so the click shows
+  // the tab without waiting for rows nobody sees yet.
+  const [toutes, setToutes] = useState(false);
+  useEffect(() => setToutes(true), []);
 
   const groupes = groupesDe(jeu.slug).map((g) => ({
     groupe: g,
@@ -121,7 +127,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
 
       <div class="onglet-liens__colonnes">
         <div class="onglet-liens__groupes">
-          {groupes.map(({ groupe, textes, actions }) => (
+          {(toutes ? groupes : premiereImage(groupes, Math.ceil(window.innerHeight / HAUTEUR_MIN_LIGNE))).map(({ groupe, textes, actions }) => (
             <section class="groupe-liens" data-groupe={groupe.id}>
               <header class="groupe-liens__tete">
                 <h3 style={{ color: couleurTon(groupe.ton) }}>{textes.titre}</h3>

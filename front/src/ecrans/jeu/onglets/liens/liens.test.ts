@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { groupesDe, type Action } from '../../../../jeux/actions';
 import { OUTILS, outilDe, type IdOutil } from '../../../../jeux/outils';
 import { presentationDe, type PresentationJeu } from '../../../../jeux/presentation';
-import { appelTest, lienAction, recommandation, resultatTest, separateur, texteListe } from './liens';
+import { appelTest, lienAction, premiereImage, recommandation, resultatTest, separateur, texteListe } from './liens';
 
 const jeu = (slug: string) => presentationDe(slug)!;
 const action = (slug: string, cle: string): Action => {
@@ -142,5 +142,30 @@ describe('copied list', () => {
         '',
       ].join('\n'),
     );
+  });
+});
+
+describe('rows of the first frame', () => {
+  const groupes = [
+    { id: 'a', actions: [1, 2, 3] },
+    { id: 'b', actions: [4, 5] },
+    { id: 'c', actions: [6] },
+  ];
+  const vus = (lignes: number) => premiereImage(groupes, lignes).map((g) => `${g.id}:${g.actions.join('')}`);
+
+  it.each<[number, string[]]>([
+    [0, []],
+    [2, ['a:12']],
+    [3, ['a:123']],
+    [4, ['a:123', 'b:4']],
+    [6, ['a:123', 'b:45', 'c:6']],
+    [40, ['a:123', 'b:45', 'c:6']],
+  ])('%i rows', (lignes, attendu) => {
+    expect(vus(lignes)).toEqual(attendu);
+  });
+
+  it('leaves the groups it cuts as they were', () => {
+    premiereImage(groupes, 1);
+    expect(groupes[0]!.actions).toEqual([1, 2, 3]);
   });
 });

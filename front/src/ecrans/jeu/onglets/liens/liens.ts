@@ -80,6 +80,21 @@ export function recommandation(action: Pick<Action, 'cadeaux' | 'declencheur' | 
   return { sorte: 'aucune' };
 }
 
+/** No action's row is shorter than this (its picture, its padding and its border), in CSS pixels. */
+export const HAUTEUR_MIN_LIGNE = 78;
+
+/** The groups cut after their first `lignes` rows in all, a group cut inside keeping its header. */
+export function premiereImage<G extends { actions: readonly unknown[] }>(groupes: readonly G[], lignes: number): G[] {
+  const r: G[] = [];
+  let reste = lignes;
+  for (const g of groupes) {
+    if (reste <= 0) break;
+    r.push(g.actions.length <= reste ? g : { ...g, actions: g.actions.slice(0, reste) });
+    reste -= g.actions.length;
+  }
+  return r;
+}
+
 export interface LigneListe {
   titre: string;
   /** The gift with its price, or the trigger's text; '' when neither. */
