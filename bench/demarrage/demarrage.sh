@@ -6,7 +6,8 @@
 # VXG_BANC_ECRANS=biblio,jeu/liens picks screens, VXG_BANC_ESSAIS=N the number of rounds,
 # VXG_BANC_PLANCHER_CPU=1 adds the bare window drawn without compositor, VXG_BANC_DETAIL=1 prints
 # each process's memory, VXG_BANC_AFFICHAGE_SEUL=1 times the first paint alone (a round then takes
-# seconds), VXG_BANC_COMPARER=PROGRAMME measures another build of the program in the same rounds.
+# seconds), VXG_BANC_COMPARER=PROGRAMME measures another build of the program in the same rounds,
+# VXG_BANC_CLIC_AU_REPOS=1 clicks once the screen before has settled (the waits left out of the times).
 set -euo pipefail
 build=$(cd "${1:?usage: demarrage.sh BUILD_DIR}" && pwd)
 if [[ -z "${VXG_BANC_ISOLE:-}" ]]; then

@@ -172,7 +172,7 @@ struct Mesure {
 };
 
 std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& commande, const std::string& maison,
-                              const std::vector<Etape>& etapes, bool affichage_seul) {
+                              const std::vector<Etape>& etapes, bool affichage_seul, bool clic_au_repos) {
   while (zone_visible(d, haut)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   auto debut = horloge::now();
   pid_t pid = fork();
@@ -190,14 +190,24 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
   size_t etape = 0;
   std::string vus;
   double precedent_ms = 0;
+  // Time spent waiting for the window to settle before a click, left out of every figure.
+  double attente_ms = 0;
+  const auto ecoule_ms = [&] { return std::chrono::duration<double, std::milli>(horloge::now() - debut).count() - attente_ms; };
   while (horloge::now() - debut < delai_max) {
     if (zone_visible(d, etapes[etape].attendue)) {
-      double ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
+      double ms = ecoule_ms();
       const double cpu = cpu_arbre_ms(arbre(pid));
-      if (auto c = etapes[etape].clic) cliquer(d, c->first, c->second);
+      if (auto c = etapes[etape].clic) {
+        if (clic_au_repos) {
+          const auto avant = horloge::now();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+          attente_ms += std::chrono::duration<double, std::milli>(horloge::now() - avant).count();
+        }
+        cliquer(d, c->first, c->second);
+      }
       vus += (vus.empty() ? "" : " → ") + std::to_string(std::lround(ms));
       if (++etape < etapes.size()) {
-        precedent_ms = std::chrono::duration<double, std::milli>(horloge::now() - debut).count();
+        precedent_ms = ecoule_ms();
         continue;
       }
       if (affichage_seul) {
@@ -286,6 +296,9 @@ int main(int argc, char** argv) {
   // that other build too, in the same rounds (a change's effect stands out of the machine's drift).
   const std::string choisis = std::getenv("VXG_BANC_ECRANS") ? std::getenv("VXG_BANC_ECRANS") : "";
   const bool affichage_seul = std::getenv("VXG_BANC_AFFICHAGE_SEUL") != nullptr;
+  // VXG_BANC_CLIC_AU_REPOS=1 clicks only once the screen before has had 1.5 s to settle, as a
+  // streamer would, and leaves those waits out of the times: "clic →" is then the switch alone.
+  const bool clic_au_repos = std::getenv("VXG_BANC_CLIC_AU_REPOS") != nullptr;
   const char* autre = std::getenv("VXG_BANC_COMPARER");
   struct Cible {
     std::string nom;
@@ -309,7 +322,7 @@ int main(int argc, char** argv) {
   // Each round runs the floor then every screen, so that a slow phase of the machine weighs on all alike.
   for (int i = 0; i < essais; ++i)
     for (auto& c : cibles) {
-      auto m = mesurer(d, c.commande, c.maison, c.etapes, affichage_seul);
+      auto m = mesurer(d, c.commande, c.maison, c.etapes, affichage_seul, clic_au_repos);
       if (!m) {
         std::fprintf(stderr, "%s : rien d'affiché en %lld s\n", c.nom.c_str(), static_cast<long long>(delai_max.count()));
         return 1;
@@ -351,6 +364,7 @@ int main(int argc, char** argv) {
               "jusqu'à l'affichage ; clic → : du dernier clic à l'écran ; CPU : %% d'un cœur sur %lld s après %lld s de "
               "repos)\n",
               essais, static_cast<long long>(fenetre_cpu.count()), static_cast<long long>(repos.count()));
+  if (clic_au_repos) std::printf("(clics au repos : chaque clic après 1,5 s d'attente, attentes retirées des temps)\n");
   XCloseDisplay(d);
   return 0;
 }
