@@ -1,6 +1,7 @@
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { capturer, navigateurDuFichier } from './navigateur';
+import { groupesDe } from '../src/jeux/actions';
 
 const navigateur = navigateurDuFichier({ pressePapiers: true });
 let page: Page;
@@ -13,6 +14,11 @@ beforeEach(async () => {
 async function ouvrir(onglet: 'liens' | 'guide', query = '') {
   await page.goto(`${origine}/?p=jeu&onglet=${onglet}${query}`);
   await page.waitForSelector(onglet === 'liens' ? '.ligne-action' : '.guide-outil');
+  if (onglet === 'liens') {
+    // The tab's first frame holds only the rows the window shows; the others follow it.
+    const lignes = groupesDe(new URLSearchParams(query).get('jeu') ?? 'vexora-kestrad').flatMap((g) => g.actions).length;
+    await page.waitForFunction((n) => document.querySelectorAll('.ligne-action').length === n, lignes);
+  }
   await page.evaluate(() => document.fonts.ready);
 }
 
