@@ -121,10 +121,14 @@ describe('game screen in the browser preview', () => {
 
 describe('download detail under the bar', () => {
   it('received size, speed and time left from the progress events; hidden while the total is unknown', async () => {
-    // A fake clock: the preview's install sends 4 MiB of its 40 MiB every 160 ms of this clock.
-    await page.clock.install();
+    // A fake clock: the preview's install sends 4 MiB of its 40 MiB every 160 ms of this clock. It
+    // flows as real time until paused; paused once the page is up, only runFor moves it, so no
+    // progress event can slip in between two looks of the test.
+    const debut = Date.UTC(2026, 2, 14, 19, 0, 0);
+    await page.clock.install({ time: debut });
     await page.goto(`${origine}/?p=jeu`);
     await page.waitForSelector('.controle-jeu .bouton--cyan');
+    await page.clock.pauseAt(debut + 60_000);
     await page.getByRole('button', { name: 'Installer' }).click();
     await page.clock.runFor(160 * 6);
     await page.waitForSelector('.detail-telechargement');
