@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
 import {
-  arreterService, binaire, captureVue, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, serviceDemo,
-  fermerFenetres,
+  arreterService, binaire, captureVue, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, recharger,
+  serviceDemo, fermerFenetres,
 } from './outils.mjs';
 
 const jeuDemo = path.join(path.dirname(binaire), 'outils', 'jeu-demo', 'jeu-demo');
@@ -60,10 +60,9 @@ describe("l'onglet Liens teste un lien à travers le relais", { skip: !serviceDe
 
   test('« Tester » : reçu par le jeu avec l’entrée du journal en direct, puis « Jeu fermé » sans le jeu', async () => {
     // The window's language under Xvfb is English; the user chose French.
-    await fenetre.executeScript(
-      'localStorage.setItem("vxg_langue", "fr"); localStorage.removeItem("vxg_outil"); window.avantRechargement = true; location.reload(); return null');
-    await jusqua('écran de connexion rechargé', () => fenetre.executeScript(
-      'return !window.avantRechargement && document.querySelector(".connexion__discord") !== null'));
+    await recharger(fenetre, 'écran de connexion rechargé',
+      'localStorage.setItem("vxg_langue", "fr"); localStorage.removeItem("vxg_outil")',
+      'return document.querySelector(".connexion__discord") !== null');
     const avant = lireOuvertures().length;
     await cliquer('.connexion__discord');
     const page = await jusqua('page de connexion ouverte', () =>

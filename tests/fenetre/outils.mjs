@@ -27,6 +27,20 @@ export async function jusqua(quoi, verifier, delai = 20000) {
   }
 }
 
+// Reloads the page after `avant` (a script run in the old page) and waits until the new page answers
+// `verifier` (a script's body). A look sent while the old page unloads is answered with
+// NoSuchFrameError by the driver: that is "not yet", not a failure.
+export async function recharger(fenetre, quoi, avant, verifier, delai = 20000) {
+  const pendantDechargement = (e) => {
+    if (e.name !== 'NoSuchFrameError') throw e;
+    return false;
+  };
+  await fenetre.executeScript(`${avant}; window.avantRechargement = true; location.reload(); return null`)
+    .catch(pendantDechargement);
+  return jusqua(quoi, () => fenetre.executeScript(`if (window.avantRechargement) return false; ${verifier}`)
+    .catch(pendantDechargement), delai);
+}
+
 // The system's default handler, for the opener: records what it was asked to open.
 export const dossierOutils = path.join(tmp, 'outils');
 export const ouvertures = path.join(tmp, 'ouvertures.txt');

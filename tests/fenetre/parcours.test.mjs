@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   arreterService, captureVue, captures, catalogue, demarrerService, fermerFenetres, jusqua, lireOuvertures, ouvrirFenetre,
-  serviceDemo, tmp, vivant,
+  recharger, serviceDemo, tmp, vivant,
 } from './outils.mjs';
 
 const service = 'https://127.0.0.1:8443';
@@ -125,10 +125,8 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
 
   etape('connexion : « Se connecter avec Discord », la page du service autorisée, la bibliothèque au nom du profil', async () => {
     // Under Xvfb the window speaks English; this user chose French.
-    await fenetre.executeScript(
-      'localStorage.setItem("vxg_langue", "fr"); window.avantRechargement = true; location.reload(); return null');
-    await jusqua('écran de connexion', () => fenetre.executeScript(
-      'return !window.avantRechargement && document.querySelector(".connexion__discord") !== null'));
+    await recharger(fenetre, 'écran de connexion', 'localStorage.setItem("vxg_langue", "fr")',
+      'return document.querySelector(".connexion__discord") !== null');
     assert.equal(await texte('.connexion__discord'), 'Se connecter avec Discord');
     assert.equal(await css('.puce-utilisateur'), false);
     await photographier('1-connexion');
@@ -213,9 +211,8 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     fs.writeFileSync(path.join(dossierJeu, 'ecrit-par-le-jeu.txt'), 'x');
 
     // The catalogue is read when the window starts: the user comes back to it later.
-    await fenetre.executeScript('window.avantRechargement = true; location.reload(); return null');
-    await jusqua('bibliothèque rechargée', () => fenetre.executeScript(
-      `return !window.avantRechargement && document.querySelector('.carte-jeu[data-slug="${SLUG}"] .badge--vert') !== null`), 30000);
+    await recharger(fenetre, 'bibliothèque rechargée', '',
+      `return document.querySelector('.carte-jeu[data-slug="${SLUG}"] .badge--vert') !== null`, 30000);
     await cliquer(`.carte-jeu[data-slug="${SLUG}"]`);
     await jusqua('mise à jour proposée', () => css(`.ecran-jeu[data-slug="${SLUG}"] .statut-jeu--maj`));
     assert.equal(await texte('.statut-jeu--maj'), `Version ${nouvelle} disponible`);
