@@ -16,7 +16,8 @@ async function ouvrir(onglet: 'liens' | 'guide', query = '') {
   await page.waitForSelector(onglet === 'liens' ? '.ligne-action' : '.guide-outil');
   if (onglet === 'liens') {
     // The tab's first frame holds only the rows the window shows; the others follow it.
-    const lignes = groupesDe(new URLSearchParams(query).get('jeu') ?? 'vexora-kestrad').flatMap((g) => g.actions).length;
+    const slug = await page.getAttribute('.ecran-jeu', 'data-slug');
+    const lignes = groupesDe(slug!).flatMap((g) => g.actions).length;
     await page.waitForFunction((n) => document.querySelectorAll('.ligne-action').length === n, lignes);
   }
   await page.evaluate(() => document.fonts.ready);
