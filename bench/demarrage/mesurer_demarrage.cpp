@@ -3,7 +3,8 @@
 // and the CPU time its process tree (the program and its web processes) spent until then, then the
 // tree's PSS (and private memory) after 5 s of idling, then the CPU it burns over the next 5 s.
 // Rounds of the minimal WebKitGTK window (the floor) followed by each screen of the program; medians
-// and their ratio to the floor.
+// and their ratio to the floor, and for a screen reached through clicks, to the minimal window
+// reached through as many clicks.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -306,19 +307,40 @@ int main(int argc, char** argv) {
     std::string maison;
     std::vector<Etape> etapes;
     std::vector<double> ms = {}, cpu_ms = {}, clic = {}, mo = {}, prive = {}, cpu = {};  // one value per round
+    size_t clics() const { return etapes.size() - 1; }
   };
   std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}}};
   // VXG_BANC_PLANCHER_CPU=1 adds the floor drawn without compositor, as the program draws (its ratios
   // stay to the default floor).
   if (std::getenv("VXG_BANC_PLANCHER_CPU"))
     cibles.push_back({"fenetre-vide sans composition", {argv[2], "--sans-composition"}, argv[3], {{haut, std::nullopt}}});
+  std::vector<Cible> programme;
+  size_t clics_max = 0;
   for (auto& e : ecrans()) {
     if (e.connecte && argc < 5) continue;
     if (!choisis.empty() && ("," + choisis + ",").find("," + e.nom + ",") == std::string::npos) continue;
-    cibles.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes});
+    programme.push_back({e.nom, {argv[1]}, e.connecte ? argv[4] : argv[3], e.etapes});
+    clics_max = std::max(clics_max, programme.back().clics());
     if (autre != nullptr && *autre != 0)
-      cibles.push_back({e.nom + " (comparé)", {autre}, e.connecte ? argv[4] : argv[3], e.etapes});
+      programme.push_back({e.nom + " (comparé)", {autre}, e.connecte ? argv[4] : argv[3], e.etapes});
   }
+  // A screen reached through clicks has a second floor: the bare window reached through as many
+  // clicks, each repainting the whole window in another colour. Its ratio keeps the program's own
+  // cost and leaves out what every click costs any page of the engine.
+  std::vector<size_t> plancher_a_clics(clics_max + 1, 0);
+  for (size_t n = 1; n <= clics_max; ++n) {
+    constexpr unsigned couleurs[] = {0xff2d6b, 0x3d8bff, 0x25f4ee};
+    std::vector<Etape> etapes;
+    for (size_t i = 0; i <= n; ++i)
+      etapes.push_back({{0, 0, 1320, 52, couleurs[i % 3]}, i < n ? std::optional(std::pair{660, 600}) : std::nullopt});
+    const std::string clics = " + " + std::to_string(n) + " clic" + (n > 1 ? "s" : "");
+    plancher_a_clics[n] = cibles.size();
+    cibles.push_back({"fenetre-vide" + clics, {argv[2], "--clics"}, argv[3], etapes});
+    if (std::getenv("VXG_BANC_PLANCHER_CPU"))
+      cibles.push_back({"sans composition" + clics, {argv[2], "--clics", "--sans-composition"}, argv[3], etapes});
+  }
+  const size_t planchers = cibles.size();
+  cibles.insert(cibles.end(), programme.begin(), programme.end());
   // Each round runs the floor then every screen, so that a slow phase of the machine weighs on all alike.
   for (int i = 0; i < essais; ++i)
     for (auto& c : cibles) {
@@ -345,24 +367,30 @@ int main(int argc, char** argv) {
   const double ms0 = mediane(cibles[0].ms), cpu0 = mediane(cibles[0].cpu_ms), mo0 = mediane(cibles[0].mo),
                pr0 = mediane(cibles[0].prive);
   if (affichage_seul)
-    std::printf("\n%-24s %12s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "CPU ms", "rapport", "clic → ms");
+    std::printf("\n%-26s %12s %8s %10s %8s %10s %10s\n", "", "affichage ms", "rapport", "CPU ms", "rapport",
+                "clic → ms", "à clics");
   else
-    std::printf("\n%-24s %12s %8s %10s %8s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "CPU ms",
-                "rapport", "clic → ms", "PSS Mo", "rapport", "privé Mo", "rapport", "CPU (%)");
-  for (auto& c : cibles) {
+    std::printf("\n%-26s %12s %8s %10s %8s %10s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "CPU ms",
+                "rapport", "clic → ms", "à clics", "PSS Mo", "rapport", "privé Mo", "rapport", "CPU (%)");
+  for (size_t i = 0; i < cibles.size(); ++i) {
+    const auto& c = cibles[i];
     // A screen reached by a click is also timed from that click: the switch the streamer waits for.
-    std::string clic = c.etapes.size() > 1 ? std::to_string(std::lround(mediane(c.clic))) : "-";
+    std::string clic = c.clics() > 0 ? std::to_string(std::lround(mediane(c.clic))) : "-";
+    // The ratio to the floor reached through as many clicks (the program's screens only).
+    char a_clics[16] = "-";
+    if (i >= planchers && c.clics() > 0)
+      std::snprintf(a_clics, sizeof a_clics, "%.2f", mediane(c.ms) / mediane(cibles[plancher_a_clics[c.clics()]].ms));
     if (affichage_seul)
-      std::printf("%-24s %12.0f %8.2f %10.0f %8.2f %10s\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
-                  mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str());
+      std::printf("%-26s %12.0f %8.2f %10.0f %8.2f %10s %10s\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
+                  mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(), a_clics);
     else
-      std::printf("%-24s %12.0f %8.2f %10.0f %8.2f %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(), mediane(c.ms),
-                  mediane(c.ms) / ms0, mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(), mediane(c.mo),
-                  mediane(c.mo) / mo0, mediane(c.prive), mediane(c.prive) / pr0, mediane(c.cpu));
+      std::printf("%-26s %12.0f %8.2f %10.0f %8.2f %10s %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(),
+                  mediane(c.ms), mediane(c.ms) / ms0, mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(), a_clics,
+                  mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive), mediane(c.prive) / pr0, mediane(c.cpu));
   }
   std::printf("(médianes de %d essais ; rapport = programme / plancher ; CPU ms : temps de calcul de l'arbre de processus "
               "jusqu'à l'affichage ; clic → : du dernier clic à l'écran ; CPU : %% d'un cœur sur %lld s après %lld s de "
-              "repos)\n",
+              "repos ; à clics : rapport au plancher atteint par autant de clics)\n",
               essais, static_cast<long long>(fenetre_cpu.count()), static_cast<long long>(repos.count()));
   if (clic_au_repos) std::printf("(clics au repos : chaque clic après 1,5 s d'attente, attentes retirées des temps)\n");
   XCloseDisplay(d);
