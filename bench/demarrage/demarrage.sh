@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up benchmark under Xvfb: first paint (and the CPU spent to reach it), idle memory and idle CPU
 # of the program on each screen (signed out; signed in against the stand-in service: the library and
-# kestrad's four tabs) against a bare WebKitGTK window, five rounds, medians and ratios.
+# kestrad's four tabs) against a bare WebKitGTK window, five rounds, medians and ratios; a screen
+# reached through clicks is also set against the bare window reached through as many clicks.
 # Usage: demarrage.sh BUILD_DIR
 # VXG_BANC_ECRANS=biblio,jeu/liens picks screens, VXG_BANC_ESSAIS=N the number of rounds,
 # VXG_BANC_PLANCHER_CPU=1 adds the bare window drawn without compositor, VXG_BANC_DETAIL=1 prints
