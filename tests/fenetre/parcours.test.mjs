@@ -139,6 +139,9 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     // The user's "Autoriser" on that page, for the plain account (it owns nothing yet).
     poster(page, 'decision=autoriser', 'compte=1');
     await jusqua('bibliothèque', () => css(`.carte-jeu[data-slug="${SLUG}"]`), 30000);
+    // After a sign-in the profile is asked once the session is open: the library can show before
+    // the user's chip does.
+    await jusqua('puce du profil', () => css('.puce-utilisateur__nom'));
     assert.equal(await texte('.puce-utilisateur__nom'), 'Streamer Démo');
     assert.equal(await texte(`.carte-jeu[data-slug="${SLUG}"] .badge`), remplir(fr['bib.prix_vie'], { p: '49,99 €' }));
     assert.ok(fs.existsSync(path.join(donnees, 'session.json')), 'the session is kept on disk');
