@@ -49,6 +49,8 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     execFileSync('curl', ['-sSf', '--cacert', path.join(process.env.VXG_DEPLOIEMENT_LOCAL, 'ca.pem'),
       '-d', 'decision=autoriser', '-d', `compte=${compte}`, page], { stdio: 'ignore' });
     await jusqua('bibliothèque', () => css('.carte-jeu .badge'), 30000);
+    // The profile (ownership, sale settings) comes a question after the session opens.
+    await jusqua('puce du profil', () => css('.puce-utilisateur'));
   }
 
   before(async () => {
