@@ -258,7 +258,8 @@ std::optional<Mesure> mesurer(Display* d, const std::vector<std::string>& comman
 
 double mediane(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // The screens, in the window's English (no language stored) against the stand-in service, whose

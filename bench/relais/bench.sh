@@ -92,7 +92,7 @@ mesurer() {  # forme connexions cible -> "req/s p50 p99 errors"
     | awk '/^RESULTAT/ { printf "%s %s %s %s\n", $3, $4, $5, $6 }'
 }
 
-mediane() { printf "%s\n" "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+mediane() { printf "%s\n" "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # The machine is shared: each figure is the median of REPETITIONS runs, and the three targets take
 # turns within each repetition so that a burst of outside load hits them alike.
