@@ -262,6 +262,16 @@ double mediane(std::vector<double> v) {
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The ratio of the medians, then in brackets the median of each round's own ratio: a round's screen
+// and that round's floor ran seconds apart, so a slow phase of the machine weighs on both.
+std::string rapports(const std::vector<double>& v, const std::vector<double>& plancher) {
+  std::vector<double> par_essai(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) par_essai[i] = v[i] / plancher[i];
+  char texte[32];
+  std::snprintf(texte, sizeof texte, "%.2f (%.2f)", mediane(v) / mediane(plancher), mediane(par_essai));
+  return texte;
+}
+
 // The screens, in the window's English (no language stored) against the stand-in service, whose
 // Premium account owns every game. Zones and clicks are window coordinates.
 std::vector<Ecran> ecrans() {
@@ -365,33 +375,34 @@ int main(int argc, char** argv) {
                      i + 1, c.nom.c_str(), m->affichage_ms, m->cpu_affichage_ms, m->pss_mo, m->prive_mo, m->cpu_pct,
                      m->processus, *etapes ? "  étapes " : "", etapes);
     }
-  const double ms0 = mediane(cibles[0].ms), cpu0 = mediane(cibles[0].cpu_ms), mo0 = mediane(cibles[0].mo),
-               pr0 = mediane(cibles[0].prive);
+  const double cpu0 = mediane(cibles[0].cpu_ms), mo0 = mediane(cibles[0].mo), pr0 = mediane(cibles[0].prive);
   if (affichage_seul)
-    std::printf("\n%-26s %12s %8s %10s %8s %10s %10s\n", "", "affichage ms", "rapport", "CPU ms", "rapport",
+    std::printf("\n%-26s %12s %12s %10s %8s %10s %12s\n", "", "affichage ms", "rapport", "CPU ms", "rapport",
                 "clic → ms", "à clics");
   else
-    std::printf("\n%-26s %12s %8s %10s %8s %10s %10s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "CPU ms",
+    std::printf("\n%-26s %12s %12s %10s %8s %10s %12s %10s %8s %10s %8s %10s\n", "", "affichage ms", "rapport", "CPU ms",
                 "rapport", "clic → ms", "à clics", "PSS Mo", "rapport", "privé Mo", "rapport", "CPU (%)");
   for (size_t i = 0; i < cibles.size(); ++i) {
     const auto& c = cibles[i];
+    const std::string rapport = rapports(c.ms, cibles[0].ms);
     // A screen reached by a click is also timed from that click: the switch the streamer waits for.
     std::string clic = c.clics() > 0 ? std::to_string(std::lround(mediane(c.clic))) : "-";
     // The ratio to the floor reached through as many clicks (the program's screens only).
-    char a_clics[16] = "-";
-    if (i >= planchers && c.clics() > 0)
-      std::snprintf(a_clics, sizeof a_clics, "%.2f", mediane(c.ms) / mediane(cibles[plancher_a_clics[c.clics()]].ms));
+    const std::string a_clics =
+        i >= planchers && c.clics() > 0 ? rapports(c.ms, cibles[plancher_a_clics[c.clics()]].ms) : "-";
     if (affichage_seul)
-      std::printf("%-26s %12.0f %8.2f %10.0f %8.2f %10s %10s\n", c.nom.c_str(), mediane(c.ms), mediane(c.ms) / ms0,
-                  mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(), a_clics);
+      std::printf("%-26s %12.0f %12s %10.0f %8.2f %10s %12s\n", c.nom.c_str(), mediane(c.ms), rapport.c_str(),
+                  mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(), a_clics.c_str());
     else
-      std::printf("%-26s %12.0f %8.2f %10.0f %8.2f %10s %10s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(),
-                  mediane(c.ms), mediane(c.ms) / ms0, mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(), a_clics,
-                  mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive), mediane(c.prive) / pr0, mediane(c.cpu));
+      std::printf("%-26s %12.0f %12s %10.0f %8.2f %10s %12s %10.1f %8.2f %10.1f %8.2f %10.2f\n", c.nom.c_str(),
+                  mediane(c.ms), rapport.c_str(), mediane(c.cpu_ms), mediane(c.cpu_ms) / cpu0, clic.c_str(),
+                  a_clics.c_str(), mediane(c.mo), mediane(c.mo) / mo0, mediane(c.prive), mediane(c.prive) / pr0,
+                  mediane(c.cpu));
   }
-  std::printf("(médianes de %d essais ; rapport = programme / plancher ; CPU ms : temps de calcul de l'arbre de processus "
-              "jusqu'à l'affichage ; clic → : du dernier clic à l'écran ; CPU : %% d'un cœur sur %lld s après %lld s de "
-              "repos ; à clics : rapport au plancher atteint par autant de clics)\n",
+  std::printf("(médianes de %d essais ; rapport = programme / plancher, entre parenthèses la médiane des rapports de "
+              "chaque essai ; CPU ms : temps de calcul de l'arbre de processus jusqu'à l'affichage ; clic → : du "
+              "dernier clic à l'écran ; CPU : %% d'un cœur sur %lld s après %lld s de repos ; à clics : rapport au "
+              "plancher atteint par autant de clics)\n",
               essais, static_cast<long long>(fenetre_cpu.count()), static_cast<long long>(repos.count()));
   if (clic_au_repos) std::printf("(clics au repos : chaque clic après 1,5 s d'attente, attentes retirées des temps)\n");
   XCloseDisplay(d);
