@@ -323,7 +323,8 @@ int main(int argc, char** argv) {
   std::vector<Cible> cibles{{"fenetre-vide (plancher)", {argv[2]}, argv[3], {{haut, std::nullopt}}}};
   // VXG_BANC_PLANCHER_CPU=1 adds the floor drawn without compositor, as the program draws (its ratios
   // stay to the default floor).
-  if (std::getenv("VXG_BANC_PLANCHER_CPU"))
+  const bool plancher_cpu = std::getenv("VXG_BANC_PLANCHER_CPU") != nullptr;
+  if (plancher_cpu)
     cibles.push_back({"fenetre-vide sans composition", {argv[2], "--sans-composition"}, argv[3], {{haut, std::nullopt}}});
   std::vector<Cible> programme;
   size_t clics_max = 0;
@@ -342,12 +343,15 @@ int main(int argc, char** argv) {
   for (size_t n = 1; n <= clics_max; ++n) {
     constexpr unsigned couleurs[] = {0xff2d6b, 0x3d8bff, 0x25f4ee};
     std::vector<Etape> etapes;
-    for (size_t i = 0; i <= n; ++i)
-      etapes.push_back({{0, 0, 1320, 52, couleurs[i % 3]}, i < n ? std::optional(std::pair{660, 600}) : std::nullopt});
+    for (size_t i = 0; i <= n; ++i) {
+      Zone repeinte = haut;
+      repeinte.couleur = couleurs[i % 3];
+      etapes.push_back({repeinte, i < n ? std::optional(std::pair{660, 600}) : std::nullopt});
+    }
     const std::string clics = " + " + std::to_string(n) + " clic" + (n > 1 ? "s" : "");
     plancher_a_clics[n] = cibles.size();
     cibles.push_back({"fenetre-vide" + clics, {argv[2], "--clics"}, argv[3], etapes});
-    if (std::getenv("VXG_BANC_PLANCHER_CPU"))
+    if (plancher_cpu)
       cibles.push_back({"sans composition" + clics, {argv[2], "--clics", "--sans-composition"}, argv[3], etapes});
   }
   const size_t planchers = cibles.size();
