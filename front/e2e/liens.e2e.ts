@@ -164,6 +164,25 @@ describe('links tab in the browser preview', () => {
     expect(await entrees.locator('.entree-journal__ligne').innerText()).toBe('Viewer · fruit');
     expect(await entrees.locator('.entree-journal__detail').innerText()).toBe('GET · jeu fermé');
   });
+
+  it('in English: a call a web page sent, refused, with the page it came from', async () => {
+    await ouvrir('liens', '&lang=en');
+    const heure = Date.now();
+    await page.evaluate((h) => {
+      (window as unknown as { vxgApercu: Apercu }).vxgApercu.emettre('relais', {
+        heure: h, jeu: 'kestrad', route: 'nuke', viewer: 'Viewer', outil: '', methode: 'GET', ok: false, detail: 'page web refusée', origine: 'https://evil.example',
+      });
+    }, heure);
+    const refusee = page.locator('.entree-journal').first();
+    await page.locator('.entree-journal__ligne', { hasText: 'Viewer · nuke' }).waitFor();
+    expect(await refusee.locator('.entree-journal__ligne').innerText()).toBe('Viewer · nuke');
+    expect(await refusee.locator('.entree-journal__detail').innerText()).toBe('GET · web page refused');
+    expect(await refusee.locator('.entree-journal__origine').innerText()).toBe('from https://evil.example');
+    expect(await refusee.locator('.entree-journal__point').evaluate((e) => getComputedStyle(e).backgroundColor)).toBe('rgb(255, 210, 74)');
+    // The sample entries that came without an origin show none.
+    expect(await page.locator('.entree-journal__origine').count()).toBe(1);
+    await capturer(page, 'liens-journal-refus');
+  });
 });
 
 describe('guide tab in the browser preview', () => {

@@ -24,6 +24,16 @@ export function creerRelais(pont: Pont) {
     }
   }
 
+  /**
+   * True when the relay could not start (its port held by another program): a call to that port
+   * would reach that program. Reads the state first when no read succeeded yet; a state that
+   * cannot be read decides nothing.
+   */
+  async function arrete(): Promise<boolean> {
+    if (!lu.value) await lire();
+    return lu.value && typeof etat.value.erreur === 'string';
+  }
+
   /** The list empties at once; a relay that cannot be emptied is not worth an error to the user. */
   async function vider(): Promise<void> {
     etat.value = { ...etat.value, journal: [] };
@@ -45,7 +55,7 @@ export function creerRelais(pont: Pont) {
     };
   }
 
-  return { etat, lu, lire, vider, ecouter };
+  return { etat, lu, lire, arrete, vider, ecouter };
 }
 
 export type Relais = ReturnType<typeof creerRelais>;

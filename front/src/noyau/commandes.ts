@@ -14,6 +14,8 @@ export interface EntreeJournal {
   methode: string;
   ok: boolean;
   detail: string;
+  /** The call's Origin header, when it had one: the web page that sent it. */
+  origine?: string;
 }
 
 export interface EtatRelais {

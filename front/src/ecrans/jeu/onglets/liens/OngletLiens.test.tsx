@@ -5,7 +5,8 @@ import { ContexteCadre, creerEtatCadre } from '../../../../cadre/etat';
 import { presentationDe } from '../../../../jeux/presentation';
 import type { EntreeJournal } from '../../../../noyau/commandes';
 import { afficherToast, messageToast } from '../../../../noyau/toast';
-import { langue } from '../../../../textes/i18n';
+import { chargerLangue, langue } from '../../../../textes/i18n';
+import type { IdLangue } from '../../../../textes/langues';
 import { OngletGuide } from '../guide/OngletGuide';
 import { OngletLiens } from './OngletLiens';
 
@@ -21,10 +22,20 @@ const entree = (jeu: string, viewer: string, autre: Partial<EntreeJournal> = {})
   ...autre,
 });
 
-function monter(options: { slug?: string; appelLocal?: () => Promise<unknown>; journal?: EntreeJournal[]; dansShell?: boolean; query?: string } = {}) {
+interface OptionsMontage {
+  slug?: string;
+  appelLocal?: () => Promise<unknown>;
+  journal?: EntreeJournal[];
+  dansShell?: boolean;
+  query?: string;
+  /** Each answer of relais_etat, in place of a running relay with `journal`. */
+  relaisEtat?: () => Promise<unknown>;
+}
+
+function monter(options: OptionsMontage = {}) {
   const auditeurs: ((e: unknown) => void)[] = [];
   const appeler = vi.fn(async (nom: string, _args?: unknown) => {
-    if (nom === 'relais_etat') return { erreur: null, journal: options.journal ?? [], port: 7480 };
+    if (nom === 'relais_etat') return options.relaisEtat ? options.relaisEtat() : { erreur: null, journal: options.journal ?? [], port: 7480 };
     if (nom === 'appel_local') return options.appelLocal ? options.appelLocal() : { status: 200, corps: '{"ok":true}' };
     return null;
   });
@@ -182,6 +193,34 @@ describe('links tab', () => {
     expect(rendu.container.querySelector('[data-resultat]')).toBeNull();
   });
 
+  it.each<[string, () => Promise<unknown>, boolean]>([
+    // case, answers of relais_etat in turn, appel_local called
+    ['relay running', async () => ({ erreur: null, journal: [], port: 7480 }), true],
+    ['port held by another program', async () => ({ erreur: 'port 7480 déjà pris', journal: [], port: 7480 }), false],
+  ])('the test button, %s', async (_cas, relaisEtat, appelle) => {
+    const { rendu, appeler, etat } = monter({ relaisEtat });
+    await waitFor(() => expect(etat.relais.lu.value).toBe(true));
+    fireEvent.click(rendu.container.querySelectorAll('[data-role="tester"]')[15]!);
+    await waitFor(() => expect(rendu.container.querySelector('[data-resultat]')).not.toBeNull());
+    expect(rendu.container.querySelector('[data-resultat]')!.textContent).toBe(appelle ? 'Reçu par le jeu' : 'Relais arrêté');
+    expect(appeler.mock.calls.some(([nom]) => nom === 'appel_local')).toBe(appelle);
+  });
+
+  it('the test button reads the relay state first when the tab could not read it', async () => {
+    const reponses: (() => unknown)[] = [
+      () => {
+        throw 'hors_application';
+      },
+      () => ({ erreur: 'port 7480 déjà pris', journal: [], port: 7480 }),
+    ];
+    const { rendu, appeler, etat } = monter({ relaisEtat: async () => reponses.shift()!() });
+    await waitFor(() => expect(appeler).toHaveBeenCalledWith('relais_etat'));
+    expect(etat.relais.lu.value).toBe(false);
+    fireEvent.click(rendu.container.querySelectorAll('[data-role="tester"]')[15]!);
+    await waitFor(() => expect(rendu.container.querySelector('[data-resultat="relais"]')?.textContent).toBe('Relais arrêté'));
+    expect(appeler.mock.calls.map(([nom]) => nom)).toEqual(['relais_etat', 'relais_etat']);
+  });
+
   it('copies one link, and the whole list in its format', async () => {
     const copies: string[] = [];
     vi.spyOn(navigator.clipboard, 'writeText').mockImplementation(async (t: string) => void copies.push(t));
@@ -253,6 +292,59 @@ describe('journal panel', () => {
     expect(rendu.container.querySelectorAll('.entree-journal')).toHaveLength(3);
     expect(rendu.container.querySelector('.entree-journal__ligne')!.textContent).toBe('nouveau · roue');
     expect(rendu.container.querySelector('.entree-journal__point--ok')).not.toBeNull();
+  });
+
+  it.each<[IdLangue, string, string, string]>([
+    // language, the relay's "jeu fermé", its "page web refusée", the origin line of "o"
+    ['fr', 'jeu fermé', 'page web refusée', 'depuis o'],
+    ['en', 'game closed', 'web page refused', 'from o'],
+    ['de', 'Spiel geschlossen', 'Webseite abgewiesen', 'von o'],
+    ['ja', 'ゲーム未起動', 'Webページからの呼び出しを拒否', '送信元: o'],
+  ])('entries in %s: the relay\'s details translated, the game\'s as they came, the origin, the refused calls', async (id, ferme, refus, depuis) => {
+    await chargerLangue(id);
+    langue.value = id;
+    const { rendu } = monter({
+      journal: [
+        entree('kestrad', 'a', { ok: false, detail: 'jeu fermé' }),
+        entree('kestrad', 'b', { ok: false, detail: 'jeu_500 boom' }),
+        entree('kestrad', 'c', { ok: false, detail: 'jeu fermé pour maintenance' }),
+        entree('kestrad', 'd', { ok: false, detail: 'page web refusée', outil: '', methode: 'GET', origine: 'https://evil.example' }),
+        entree('kestrad', 'e', { ok: false, detail: 'page web refusée', methode: 'GET' }),
+        entree('kestrad', 'f', { origine: 'http://localhost:3000' }),
+        entree('kestrad', 'g', { origine: '' }),
+      ],
+    });
+    await waitFor(() => expect(rendu.container.querySelectorAll('.entree-journal')).toHaveLength(7));
+    const lignes = [...rendu.container.querySelectorAll('.entree-journal')].map((e) => [
+      e.querySelector('.entree-journal__detail')!.textContent,
+      e.querySelector('.entree-journal__origine')?.textContent ?? null,
+      e.hasAttribute('data-refusee') && e.classList.contains('entree-journal--refusee'),
+    ]);
+    const origine = (o: string) => depuis.replace(/o$/, o);
+    expect(lignes).toEqual([
+      [`TikFinity · POST · ${ferme}`, null, false],
+      ['TikFinity · POST · jeu_500 boom', null, false],
+      ['TikFinity · POST · jeu fermé pour maintenance', null, false],
+      [`GET · ${refus}`, origine('https://evil.example'), true],
+      [`TikFinity · GET · ${refus}`, null, true],
+      ['TikFinity · POST', origine('http://localhost:3000'), false],
+      ['TikFinity · POST', null, false],
+    ]);
+  });
+
+  it('a live refused entry keeps its bytes in the store and reads in the language of the moment', async () => {
+    langue.value = 'en';
+    const { etat, rendu, emettre, appeler } = monter();
+    await waitFor(() => expect(appeler).toHaveBeenCalledWith('relais_etat'));
+    emettre(entree('kestrad', 'inconnu', { ok: false, detail: 'page web refusée', outil: '', methode: 'GET', origine: 'https://evil.example' }));
+    const detail = () => rendu.container.querySelector('.entree-journal__detail')!.textContent;
+    const origine = () => rendu.container.querySelector('.entree-journal__origine')!.textContent;
+    expect([detail(), origine()]).toEqual(['GET · web page refused', 'from https://evil.example']);
+    expect(etat.relais.etat.value.journal[0]).toMatchObject({ detail: 'page web refusée', origine: 'https://evil.example' });
+    act(() => {
+      langue.value = 'fr';
+    });
+    expect([detail(), origine()]).toEqual(['GET · page web refusée', 'depuis https://evil.example']);
   });
 
   it('keeps 80 entries across games: the oldest drops out', async () => {

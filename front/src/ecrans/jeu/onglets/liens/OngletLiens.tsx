@@ -73,6 +73,8 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
     );
 
   async function tester(chemin: string, cadeaux: readonly number[]): Promise<ResultatTest> {
+    // Whatever holds the relay's port when it could not start must not get the test call.
+    if (await relais.arrete()) return 'relais';
     try {
       return resultatTest(await cadre.appeler('appel_local', appelTest(jeu, { chemin, cadeaux })));
     } catch {
