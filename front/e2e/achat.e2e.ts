@@ -82,6 +82,14 @@ describe('purchase dialog in the browser preview', () => {
     expect(await page.locator('.dialogue').count()).toBe(0);
   });
 
+  it('leaving the game screen through the title bar takes the dialog away', async () => {
+    await page.goto(`${origine}/?p=jeu&jeu=zandor&possede=0&achat=1`);
+    await dialogue().waitFor();
+    await page.locator('.barre-titre__nav .onglet-nav', { hasText: 'Mes jeux' }).click();
+    await page.waitForSelector('.biblio');
+    expect(await page.locator('.voile').count()).toBe(0);
+  });
+
   it('in Japanese', async () => {
     await page.goto(`${origine}/?p=jeu&jeu=grux-tanvel&possede=0&achat=1&lang=ja`);
     await dialogue().waitFor();

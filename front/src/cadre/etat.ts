@@ -6,12 +6,19 @@ import { creerDialogues } from '../domaine/dialogues';
 import { creerInstallations } from '../domaine/installations';
 import { creerRelais } from '../domaine/relais';
 import { creerSession } from '../domaine/session';
+import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour';
+import { shell } from '../noyau/shell';
 import { routeInitiale, type Onglet, type Route } from './routes';
 
 export interface DependancesCadre extends Pont {
   dansShell: boolean;
   query: string;
+  /** The shell's updater and restart; the page's own shell when not given (tests hand in theirs). */
+  coquille?: ShellMiseAJour;
 }
+
+/** Another game or another section: what the screen left opened goes with it. */
+const autreEcran = (a: Route, b: Route) => a.nom !== b.nom || (a.nom === 'jeu' && b.nom === 'jeu' && a.slug !== b.slug);
 
 /** The frame: the domain stores, composed once, and where the window is. */
 export function creerEtatCadre(deps: DependancesCadre) {
@@ -24,6 +31,14 @@ export function creerEtatCadre(deps: DependancesCadre) {
   });
   const installations = creerInstallations(deps);
   const relais = creerRelais(deps);
+  // Here rather than in the account screen: an install under way outlives a visit to another screen.
+  const miseAJour = creerMiseAJour(deps.coquille ?? shell);
+
+  /** A dialog belongs to the screen under it: leaving that screen closes it (and stops its purchase). */
+  function aller(vers: Route): void {
+    if (autreEcran(route.value, vers) && dialogues.courant.value) dialogues.fermer();
+    route.value = vers;
+  }
 
   /** The four start-up calls, all started at once; each failure has its own default. */
   async function demarrer(): Promise<void> {
@@ -45,17 +60,12 @@ export function creerEtatCadre(deps: DependancesCadre) {
     installations,
     relais,
     dialogues,
+    miseAJour,
     demarrer,
     ecouter,
-    ouvrirJeu: (slug: string, onglet: Onglet = 'jouer') => {
-      route.value = { nom: 'jeu', slug, onglet };
-    },
-    retourBiblio: () => {
-      route.value = { nom: 'biblio' };
-    },
-    ouvrirCompte: () => {
-      route.value = { nom: 'compte' };
-    },
+    ouvrirJeu: (slug: string, onglet: Onglet = 'jouer') => aller({ nom: 'jeu', slug, onglet }),
+    retourBiblio: () => aller({ nom: 'biblio' }),
+    ouvrirCompte: () => aller({ nom: 'compte' }),
   };
 }
 

@@ -3,6 +3,8 @@ import type { ComponentChildren } from 'preact';
 
 /** One dialog at a time, shown by the frame's dialog host above every screen. */
 export interface Dialogue {
+  /** Id of the element, inside the content, that names the dialog for assistive technology. */
+  idTitre: string;
   /** Rendered inside the host's veil; it receives the close operation. */
   contenu: (fermer: () => void) => ComponentChildren;
   /** False while the dialog must not be dismissed by Escape or a click on the veil. */

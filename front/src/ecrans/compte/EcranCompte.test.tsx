@@ -1,6 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/preact';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { ContexteCadre, creerEtatCadre } from '../../cadre/etat';
+import { BarreTitre } from '../../cadre/BarreTitre';
+import { ContexteCadre, creerEtatCadre, useCadre } from '../../cadre/etat';
 import type { Profil } from '../../domaine/profil';
 import { langue } from '../../textes/i18n';
 import { EcranCompte } from './EcranCompte';
@@ -19,13 +20,13 @@ const achat = (ref: string, facture = `https://127.0.0.1:8443/facture.php?ref=${
 
 function monter(p: Profil | null, coquille?: ShellMiseAJour) {
   const appeler = vi.fn(async () => null);
-  const cadre = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell: true, query: '' });
+  const cadre = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell: true, query: '', coquille });
   cadre.session.connecte.value = true;
   cadre.session.profil.value = p;
   cadre.route.value = { nom: 'compte' };
   const rendu = render(
     <ContexteCadre.Provider value={cadre}>
-      <EcranCompte coquille={coquille} />
+      <EcranCompte />
     </ContexteCadre.Provider>,
   );
   return { cadre, appeler, rendu };
@@ -165,5 +166,57 @@ describe('account screen', () => {
     fireEvent.click(document.querySelector('.compte__maj')!);
     await screen.findByText('Mise à jour indisponible pour le moment.');
     expect(document.querySelector('.compte__maj-etat .compte__erreur')).not.toBeNull();
+  });
+
+  it('update: an install under way is still shown on coming back to the screen, and is not offered again', async () => {
+    let progres: (recu: number, total: number | null) => void = () => {};
+    const coquille = {
+      miseAJour: {
+        verifier: vi.fn(async () => ({ version: '0.2.0', notes: '', date: '' })),
+        installer: vi.fn((p?: (recu: number, total: number | null) => void) => {
+          progres = p ?? progres;
+          return new Promise<void>(() => {});
+        }),
+      },
+      processus: { redemarrer: vi.fn(async () => {}) },
+    };
+    const cadre = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, query: '', coquille });
+    cadre.session.connecte.value = true;
+    cadre.session.profil.value = profil();
+    cadre.ouvrirCompte();
+    // The screen is mounted and unmounted with its route, as in the window.
+    function Ecran() {
+      return useCadre().route.value.nom === 'compte' ? <EcranCompte /> : <p>ailleurs</p>;
+    }
+    render(
+      <ContexteCadre.Provider value={cadre}>
+        <BarreTitre />
+        <Ecran />
+      </ContexteCadre.Provider>,
+    );
+    const bouton = () => document.querySelector<HTMLButtonElement>('.compte__maj')!;
+    fireEvent.click(bouton());
+    await screen.findByText('Version 0.2.0 disponible');
+    fireEvent.click(bouton());
+    await vi.waitFor(() => expect(coquille.miseAJour.installer).toHaveBeenCalled());
+    progres(400, 1000);
+    await screen.findByText('Téléchargement… 40 %');
+
+    fireEvent.click(screen.getByText('Mes jeux'));
+    await screen.findByText('ailleurs');
+    expect(document.querySelector('.compte')).toBeNull();
+    fireEvent.click(screen.getByText('Compte'));
+    await screen.findByText('Mon compte');
+
+    expect(espaces(bouton().textContent)).toBe('Installer et redémarrer');
+    expect(bouton().disabled).toBe(true);
+    expect(bouton().querySelector('.spinner')).not.toBeNull();
+    expect(screen.getByText('Version 0.2.0 disponible')).toBeTruthy();
+    expect(screen.getByText('Téléchargement… 40 %')).toBeTruthy();
+    fireEvent.click(bouton());
+    await new Promise((fin) => setTimeout(fin, 0));
+    expect(coquille.miseAJour.installer).toHaveBeenCalledTimes(1);
+    expect(coquille.processus.redemarrer).not.toHaveBeenCalled();
+    expect(document.querySelector('.compte__echec')).toBeNull();
   });
 });

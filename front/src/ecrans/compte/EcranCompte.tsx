@@ -1,5 +1,5 @@
 import { ArrowRight, FileText, Info, LogOut } from 'lucide-preact';
-import { useMemo, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import { LogoDiscord } from '../../composants/LogoDiscord';
 import { Spinner } from '../../composants/Spinner';
 import { useCadre } from '../../cadre/etat';
@@ -9,10 +9,9 @@ import { presentationDe } from '../../jeux/presentation';
 import { formaterDate } from '../../noyau/format';
 import { ouvrirNavigateur } from '../../noyau/navigateur';
 import { ecrirePreference, lirePreference } from '../../noyau/preferences';
-import { shell } from '../../noyau/shell';
 import { changerLangue, langue, t } from '../../textes/i18n';
 import { LANGUES } from '../../textes/langues';
-import { creerMiseAJour, VERSION_APPLICATION, type MiseAJour, type ShellMiseAJour } from './miseAJour';
+import { VERSION_APPLICATION, type MiseAJour } from './miseAJour';
 import { nettoyerPseudo } from './pseudo';
 import './compte.css';
 
@@ -61,7 +60,7 @@ function CarteTiktok() {
   const [pseudo, setPseudo] = useState(() => lirePreference('vxg_tiktok'));
   return (
     <section class="carte compte__tiktok">
-      <h3>{t('c.tiktok')}</h3>
+      <h2>{t('c.tiktok')}</h2>
       <p class="compte__note">{t('c.tiktok.note')}</p>
       <input
         type="text"
@@ -87,7 +86,7 @@ function CarteAchats() {
   const liste = achetes(session.profil.value?.jeux);
   return (
     <section class="carte compte__achats">
-      <h3>{t('c.achats')}</h3>
+      <h2>{t('c.achats')}</h2>
       {liste.length === 0 ? (
         <p class="compte__note">{t('c.aucun_achat')}</p>
       ) : (
@@ -179,9 +178,9 @@ function CarteReglages({ maj }: { maj: MiseAJour }) {
   );
 }
 
-/** `coquille` is the shell's updater and restart; tests hand in their own. */
-export function EcranCompte({ coquille = shell }: { route?: RouteDe<'compte'>; coquille?: ShellMiseAJour }) {
-  const maj = useMemo(() => creerMiseAJour(coquille), [coquille]);
+/** The update is the frame's: an install started here is still shown, and not offered again, on coming back. */
+export function EcranCompte(_: { route?: RouteDe<'compte'> }) {
+  const maj = useCadre().miseAJour;
   return (
     <div class="compte">
       <h1>{t('c.titre')}</h1>

@@ -92,7 +92,7 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
             <ChevronLeft size={17} />
             {t('nav.jeux')}
           </button>
-          <div class="entete-jeu__titre">
+          <div class="entete-jeu__titre" role="heading" aria-level={1}>
             <TitreJeu titre={jeu.titre} taille={compact ? 'moyen' : 'grand'} />
           </div>
           {!compact && <p class="entete-jeu__accroche">{t(cleAccroche(jeu.court))}</p>}
@@ -121,6 +121,8 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
         ))}
       </nav>
       <div class="ecran-jeu__corps">
+        {/* Read, not seen: the tab's name heads its cards, between the game's title and their own headings. */}
+        <h2 class="visuellement-cache">{t(ONGLETS.find((o) => o.id === route.onglet)!.cle)}</h2>
         {route.onglet === 'jouer' ? (
           <OngletJouer jeu={jeu} possession={possession} installee={installee} ecran={ecran} acheter={acheter} />
         ) : (

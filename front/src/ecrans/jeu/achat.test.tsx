@@ -1,6 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { HoteDialogues } from '../../composants/dialogues/HoteDialogues';
+import { BarreTitre } from '../../cadre/BarreTitre';
 import { ContexteCadre, creerEtatCadre } from '../../cadre/etat';
 import type { Profil } from '../../domaine/profil';
 import { presentationDe } from '../../jeux/presentation';
@@ -40,8 +41,10 @@ async function monter({ depart, etats = ['attente'], paypal = true }: { depart: 
   const cadre = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell: true, query: '' });
   cadre.session.connecte.value = true;
   cadre.session.profil.value = profil(paypal);
+  cadre.ouvrirJeu(SLUG);
   render(
     <ContexteCadre.Provider value={cadre}>
+      <BarreTitre />
       <HoteDialogues dialogues={cadre.dialogues} />
     </ContexteCadre.Provider>,
   );
@@ -208,6 +211,27 @@ describe('purchase dialog', () => {
     await laisserPasser(3_000);
     cadre.session.deconnecter();
     await laisserPasser();
+    const avant = chemins().length;
+    await laisserPasser(60_000);
+    expect(chemins()).toHaveLength(avant);
+  });
+
+  it.each([
+    ['"Mes jeux"', () => screen.getByText('Mes jeux'), { nom: 'biblio' }],
+    ['"Compte"', () => screen.getByText('Compte'), { nom: 'compte' }],
+    ['the account chip', () => document.querySelector('.puce-utilisateur')!, { nom: 'compte' }],
+  ])('leaving the game screen through %s closes the dialog and ends the polling', async (_cas, cible, route) => {
+    const { chemins, cadre } = await monter({ depart: DEPART_OK, etats: ['attente'] });
+    cocher();
+    await laisserPasser();
+    fireEvent.click(bouton('carte')!);
+    await laisserPasser(3_000);
+    expect(chemins().filter((c) => c === 'games/achat-etat.php')).toHaveLength(1);
+    fireEvent.click(cible());
+    await laisserPasser();
+    expect(cadre.route.value).toEqual(route);
+    expect(racine()).toBeNull();
+    expect(document.querySelector('.voile')).toBeNull();
     const avant = chemins().length;
     await laisserPasser(60_000);
     expect(chemins()).toHaveLength(avant);

@@ -15,6 +15,8 @@ import { t } from '../../textes/i18n';
 import './achat.css';
 
 export const ADRESSE_CGV = `${CONFIGURATION.origine_service}/cgv.php#vexora-games`;
+/** The game's title names the dialog (one dialog at a time, so one id is enough). */
+const ID_TITRE = 'achat-titre';
 
 interface Proprietes {
   jeu: PresentationJeu;
@@ -38,7 +40,9 @@ function DialogueAchat({ jeu, prix, paypal, achat, fermer }: Proprietes) {
         <X size={17} />
       </button>
       <div class="achat__corps">
-        <TitreJeu titre={jeu.titre} />
+        <div id={ID_TITRE}>
+          <TitreJeu titre={jeu.titre} />
+        </div>
         <div class="achat__prix">{p}</div>
         <p class="achat__unique">{t('bib.unique')}</p>
         {paiement === 'ok' ? (
@@ -121,6 +125,7 @@ export function ouvrirAchat(cadre: EtatCadre, jeu: PresentationJeu): void {
     },
   });
   const dialogue = {
+    idTitre: ID_TITRE,
     contenu: (fermer: () => void) => (
       <DialogueAchat jeu={jeu} prix={prix} paypal={profil.vente?.paypal !== false} achat={achat} fermer={fermer} />
     ),
