@@ -33,6 +33,7 @@ struct EntreeJournal {
   std::string methode;
   bool ok = false;
   std::string detail;
+  std::string origine;  // the web page that made the call (its Origin header); empty for the tools
 };
 
 inline constexpr std::size_t taille_journal = 80;

@@ -19,27 +19,33 @@ std::string route_journal(std::string_view route, std::string_view requete) {
   return premiere_valeur_formulaire(requete, "fx").value_or(std::string(route));
 }
 
+// "origine" comes last and only for calls that carried one: a tool's entry keeps its bytes.
 nlohmann::ordered_json entree_evenement(const EntreeJournal& e) {
-  return {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
-          {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
+  nlohmann::ordered_json v = {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
+                              {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
+  if (!e.origine.empty()) v["origine"] = e.origine;
+  return v;
 }
 
 nlohmann::json entree_liste(const EntreeJournal& e) {
-  return {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
-          {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
+  nlohmann::json v = {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
+                      {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
+  if (!e.origine.empty()) v["origine"] = e.origine;
+  return v;
 }
 
 std::string texte_evenement(const EntreeJournal& e) {
-  return ObjetJson()
-      .entier("heure", e.heure)
+  ObjetJson objet;
+  objet.entier("heure", e.heure)
       .chaine("jeu", e.jeu)
       .chaine("route", e.route)
       .chaine("viewer", e.viewer)
       .chaine("outil", e.outil)
       .chaine("methode", e.methode)
       .booleen("ok", e.ok)
-      .chaine("detail", e.detail)
-      .fin();
+      .chaine("detail", e.detail);
+  if (!e.origine.empty()) objet.chaine("origine", e.origine);
+  return objet.fin();
 }
 
 void consigner(const Application& app, EtatRelais& etat, EntreeJournal entree) {

@@ -13,6 +13,10 @@ inline constexpr std::string_view corps_route_inconnue = R"({"ok":false,"erreur"
 // To a request that names another host than this machine (a page after DNS rebinding).
 inline constexpr std::string_view corps_hote_refuse = R"({"ok":false,"erreur":"hote"})";
 
+// To a call that a web page's markup made (an image, a link, a form), and the journal's detail.
+inline constexpr std::string_view corps_page_refusee = R"({"ok":false,"erreur":"origine"})";
+inline constexpr std::string_view detail_page_refusee = "page web refusée";
+
 std::string_view raison(int status);
 
 // Status line, the four fixed headers, blank line, body.

@@ -46,6 +46,13 @@ std::optional<Requete> analyser_entetes(std::string_view section) {
   return r;
 }
 
+CibleDecoupee decouper_cible(std::string_view cible) {
+  std::size_t separation = cible.find('?');
+  if (separation == std::string_view::npos) separation = cible.find('&');
+  if (separation == std::string_view::npos) return {cible, {}};
+  return {cible.substr(0, separation), cible.substr(separation + 1)};
+}
+
 std::size_t longueur_a_lire(const Requete& requete) {
   return static_cast<std::size_t>(std::min<std::uint64_t>(longueur_annoncee(requete), taille_max_corps));
 }

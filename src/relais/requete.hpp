@@ -43,6 +43,15 @@ struct Lecture {
   bool reste_en_attente = false;   // the tool may still be sending bytes the relay will not read
 };
 
+// The request target as path and query. A target without "?" takes its first "&" as the start of
+// its query: streamers are told to append "&username=…" or "&combo=1" to every link, and some
+// links have no query of their own to append to.
+struct CibleDecoupee {
+  std::string_view chemin;
+  std::string_view requete;  // empty when there is none
+};
+CibleDecoupee decouper_cible(std::string_view cible);
+
 class SocketBorne;
 // Each read within delai_lecture, the whole request before `fin` (a time-out either way).
 asio::awaitable<Lecture> lire_requete(SocketBorne& connexion,

@@ -14,6 +14,7 @@
 #include "relais/journal.hpp"
 #include "relais/prises.hpp"
 #include "relais/json_ecrit.hpp"
+#include "relais/page_web.hpp"
 #include "relais/reponse.hpp"
 #include "relais/requete.hpp"
 #include "relais/texte.hpp"
@@ -100,10 +101,9 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
     co_return;
   }
 
-  std::string_view cible = r.cible;
-  std::size_t interrogation = cible.find('?');
-  std::string_view chemin = cible.substr(0, interrogation);
-  std::string_view requete = interrogation == std::string_view::npos ? std::string_view() : cible.substr(interrogation + 1);
+  const CibleDecoupee decoupe = decouper_cible(r.cible);
+  std::string_view chemin = decoupe.chemin;
+  const std::string_view requete = decoupe.requete;
   while (!chemin.empty() && chemin.front() == '/') chemin.remove_prefix(1);
   while (!chemin.empty() && chemin.back() == '/') chemin.remove_suffix(1);
   if (chemin.empty()) {
@@ -129,13 +129,8 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
 
   InfosViewer infos = extraire_viewer(r.corps, r.entete("content-type"), r.entete("user-agent"));
   ParametresCompletes complets = completer_parametres(c.catalogue, court, route, requete, infos);
-
-  AppelLocal appel;
-  appel.port = jeu->port;
-  appel.cible = std::move(complets.chemin);
-  Issue issue = issue_appel(co_await c.client.appeler(appel));
-
-  if (!route_sans_pseudo(*jeu, route)) {
+  auto journaliser = [&](bool ok, std::string_view detail) {
+    if (route_sans_pseudo(*jeu, route)) return;
     EntreeJournal entree;
     entree.heure = heure_actuelle();
     entree.jeu = std::string(court);
@@ -143,10 +138,24 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
     entree.viewer = complets.viewer;
     entree.outil = infos.outil;
     entree.methode = r.methode;
-    entree.ok = issue.ok;
-    if (!issue.ok) entree.detail = issue.detail;
+    entree.ok = ok;
+    if (!ok) entree.detail = std::string(detail);
+    entree.origine = premiers_caracteres(origine_appel(r), longueur_detail);
     consigner(c.app, *c.etat, std::move(entree));
+  };
+
+  // Shown in the journal so that the streamer sees that a page tried, and which one.
+  if (envoyee_par_page(r)) {
+    journaliser(false, detail_page_refusee);
+    co_await repondre(socket, 403, corps_page_refusee);
+    co_return;
   }
+
+  AppelLocal appel;
+  appel.port = jeu->port;
+  appel.cible = std::move(complets.chemin);
+  Issue issue = issue_appel(co_await c.client.appeler(appel));
+  journaliser(issue.ok, issue.detail);
 
   // Built outside the co_await: g++ 12 cannot keep an initializer list alive across a suspension.
   std::string corps = corps_issue(issue, court, route, complets.viewer);

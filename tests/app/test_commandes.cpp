@@ -90,7 +90,7 @@ TEST_F(Table, ResultatsEtErreursNus) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->dump(), R"({"erreur":null,"journal":[],"port":7480})");
   (void)p.relais->erreur.avec([](auto& e) { e = "occupé"; });
-  (void)p.relais->journal.avec([](auto& j) { j.push_front(EntreeJournal{1, "kestrad", "action", "v", "", "GET", true, ""}); });
+  (void)p.relais->journal.avec([](auto& j) { j.push_front(EntreeJournal{1, "kestrad", "action", "v", "", "GET", true, "", ""}); });
   r = lancer("relais_etat", json::object());
   EXPECT_EQ(r->dump(),
             R"({"erreur":"occupé","journal":[{"detail":"","heure":1,"jeu":"kestrad","methode":"GET","ok":true,)"

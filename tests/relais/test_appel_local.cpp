@@ -5,6 +5,7 @@
 #include "outils_test.hpp"
 #include "relais/appel_local.hpp"
 #include "relais/commandes_relais.hpp"
+#include "relais/serveur.hpp"
 
 namespace vxg::relais {
 namespace {
@@ -94,6 +95,26 @@ TEST(AppelLocal, JeuFermeOuMuetStatusZero) {
   ASSERT_TRUE(m);
   EXPECT_EQ(m->dump(), R"({"corps":"","status":0})");
   EXPECT_GE(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(3900));
+}
+
+// The links tab's test button calls through the relay: with a game that takes the connection and
+// never answers, the relay's own 502 must come back, not a call given up before it.
+TEST(AppelLocal, ParLeRelaisAttendLaReponseDuRelais) {
+  test::JeuMuet muet;
+  const auto cat = test::catalogue_avec_ports({{"kestrad", muet.port()}});
+  test::PlateformeVide plateforme;
+  Application app{plateforme, Config{}, {}};
+  auto etat = std::make_shared<EtatRelais>();
+  test::BoucleIo boucle;
+  auto relais = demarrer_relais(boucle.executeurs(), app, etat, 0, cat);
+  ASSERT_TRUE(relais) << relais.error();
+  const auto port = (*relais)->port();
+  auto r = appeler_local(cat, "http://127.0.0.1:" + std::to_string(port) + "/kestrad/action?fx=bombe",
+                         json{{"nickname", "Test"}}, port);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ((*r)["status"], 502) << r->dump();
+  EXPECT_EQ((*r)["corps"], R"({"detail":"jeu fermé","erreur":"jeu_ferme","ok":false})");
+  (*relais)->fermer();
 }
 
 TEST(AppelLocal, PortDuRelaisAdmis) {

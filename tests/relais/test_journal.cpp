@@ -48,6 +48,20 @@ TEST_F(Journal, EvenementDansLOrdreDeLEntree) {
             R"({"heure":5,"jeu":"kestrad","route":"r5","viewer":"Luna","outil":"TikFinity","methode":"POST","ok":false,"detail":"jeu fermé"})");
 }
 
+TEST_F(Journal, OrigineDerniereEtSeulementQuandUnePageAAppele) {
+  auto e = entree(3);
+  e.origine = "https://page.example";
+  consigner(app, *p.relais, e);
+  auto ev = evenements.liste();
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].second,
+            R"({"heure":3,"jeu":"kestrad","route":"r3","viewer":"Luna","outil":"TikFinity","methode":"POST","ok":false,"detail":"jeu fermé","origine":"https://page.example"})");
+  EXPECT_EQ(ev[0].second, entree_evenement(e).dump());
+  EXPECT_EQ(vxg::relais_etat(p)["journal"][0]["origine"], "https://page.example");
+  EXPECT_FALSE(entree_liste(entree(4)).contains("origine"));
+  EXPECT_FALSE(entree_evenement(entree(4)).contains("origine"));
+}
+
 TEST_F(Journal, EtatTrieEtViderGardeLErreur) {
   (void)p.relais->erreur.avec([](auto& e) { e = "Le port 7480 est déjà utilisé (x)."; });
   consigner(app, *p.relais, entree(4));

@@ -21,6 +21,25 @@ TEST(AnalyserEntetes, LigneDeRequeteEtEntetes) {
   EXPECT_EQ(r->entete("content-length"), "");
 }
 
+TEST(DecouperCible, PremierPointDInterrogationSinonPremiereEsperluette) {
+  const std::tuple<const char*, const char*, const char*> cas[] = {
+      {"/kestrad/action?fx=bombe&n=5", "/kestrad/action", "fx=bombe&n=5"},
+      {"/kestrad/action?fx=a&b?c", "/kestrad/action", "fx=a&b?c"},
+      {"/grux/roue&username=Luna", "/grux/roue", "username=Luna"},
+      {"/grux/roue&username=Luna&combo=1", "/grux/roue", "username=Luna&combo=1"},
+      {"/grux/roue&a=1?b=2", "/grux/roue&a=1", "b=2"},  // a "?" still wins over an earlier "&"
+      {"/grux/rouge/roue", "/grux/rouge/roue", ""},
+      {"/kestrad/action?", "/kestrad/action", ""},
+      {"/kestrad/action&", "/kestrad/action", ""},
+      {"", "", ""},
+  };
+  for (const auto& [cible, chemin, requete] : cas) {
+    auto d = decouper_cible(cible);
+    EXPECT_EQ(d.chemin, chemin) << cible;
+    EXPECT_EQ(d.requete, requete) << cible;
+  }
+}
+
 TEST(AnalyserEntetes, CasLimites) {
   EXPECT_FALSE(analyser_entetes("GET"));
   EXPECT_FALSE(analyser_entetes(""));

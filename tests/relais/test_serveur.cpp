@@ -191,6 +191,81 @@ TEST_F(Relais_, JournalSeulementPourLesAppelsTransmis) {
   EXPECT_EQ(journal[1]["detail"], "panne");
 }
 
+// What browsers send for each way a web page can reach the relay, and what the desktop tools send.
+// Markup (an image, a link, a form, a frame) is refused and journalled; a page's script and the
+// tools are forwarded, a script's Origin shown in the journal.
+TEST_F(Relais_, AppelsVenusDePagesWeb) {
+  const std::string corps = R"({"uniqueId":"luna_7","nickname":"Luna"})";
+  const std::string longueur = "Content-Length: " + std::to_string(corps.size()) + "\r\n";
+  struct Cas {
+    const char* nom;
+    std::string requete;
+    bool transmis;
+    std::string origine;  // expected in the journal entry
+  };
+  const std::string cible = "/kestrad/action?fx=bombe&n=5&username=Luna";
+  const Cas cas[] = {
+      {"image", "GET " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nSec-Fetch-Site: cross-site\r\n"
+                "Sec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: image\r\n\r\n", false, ""},
+      {"link", "GET " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nSec-Fetch-Site: cross-site\r\n"
+               "Sec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\nSec-Fetch-User: ?1\r\n\r\n", false, ""},
+      {"form POST", "POST " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nOrigin: https://piege.example\r\n"
+                    "Content-Type: application/x-www-form-urlencoded\r\nSec-Fetch-Site: cross-site\r\n"
+                    "Sec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\nContent-Length: 3\r\n\r\na=1",
+       false, "https://piege.example"},
+      {"frame", "GET " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nSec-Fetch-Mode: navigate\r\n"
+                "Sec-Fetch-Dest: iframe\r\n\r\n", false, ""},
+      {"script element", "GET " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nSec-Fetch-Mode: no-cors\r\n"
+                         "Sec-Fetch-Dest: SCRIPT\r\n\r\n", false, ""},
+      {"no-cors fetch", "POST " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nOrigin: https://outil.example\r\n"
+                        "Content-Type: text/plain;charset=UTF-8\r\nSec-Fetch-Site: cross-site\r\n"
+                        "Sec-Fetch-Mode: no-cors\r\nSec-Fetch-Dest: empty\r\n" + longueur + "\r\n" + corps,
+       true, "https://outil.example"},
+      {"CORS fetch", "POST " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nOrigin: https://outil.example\r\n"
+                     "Content-Type: application/json\r\nSec-Fetch-Site: cross-site\r\nSec-Fetch-Mode: cors\r\n"
+                     "Sec-Fetch-Dest: empty\r\n" + longueur + "\r\n" + corps,
+       true, "https://outil.example"},
+      {"TikFinity", "POST " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nUser-Agent: TikFinity/2.0\r\n"
+                    "Content-Type: application/json\r\n" + longueur + "\r\n" + corps, true, ""},
+      {"curl-like tool", "GET " + cible + " HTTP/1.1\r\nHost: 127.0.0.1:7480\r\nUser-Agent: curl/8.0\r\nAccept: */*\r\n\r\n",
+       true, ""},
+      {"HTTP/1.0 without headers", "GET " + cible + " HTTP/1.0\r\n\r\n", true, ""},
+  };
+  std::size_t transmis = 0;
+  for (const auto& c : cas) {
+    auto e = echanger(port(), c.requete);
+    if (c.transmis) {
+      ++transmis;
+      EXPECT_EQ(status_de(e.reponse), 200) << c.nom;
+    } else {
+      EXPECT_EQ(e.reponse, texte_reponse(403, R"({"ok":false,"erreur":"origine"})")) << c.nom;
+    }
+    EXPECT_EQ(kestrad.cibles().size(), transmis) << c.nom << ": forwarded or not";
+    auto journal = vxg::relais_etat(p)["journal"];
+    ASSERT_FALSE(journal.empty()) << c.nom;
+    EXPECT_EQ(journal[0]["ok"], c.transmis) << c.nom;
+    EXPECT_EQ(journal[0]["route"], "bombe") << c.nom;
+    EXPECT_EQ(journal[0]["viewer"], "Luna") << c.nom;
+    EXPECT_EQ(journal[0]["detail"], c.transmis ? "" : "page web refusée") << c.nom;
+    EXPECT_EQ(journal[0].value("origine", ""), c.origine) << c.nom;
+  }
+  EXPECT_EQ(vxg::relais_etat(p)["journal"].size(), std::size(cas));
+  // The event of a call with an Origin carries it last; a tool's event keeps its bytes.
+  auto ev = evenements.liste();
+  ASSERT_EQ(ev.size(), std::size(cas));
+  EXPECT_NE(ev[2].second.find(R"(,"ok":false,"detail":"page web refusée","origine":"https://piege.example"})"),
+            std::string::npos)
+      << ev[2].second;
+  EXPECT_EQ(ev[7].second.find("origine"), std::string::npos) << ev[7].second;
+}
+
+TEST_F(Relais_, PageRefuseeSurRouteDeDiagnosticNiTransmiseNiJournalisee) {
+  auto e = get("/kestrad/etat", "Sec-Fetch-Mode: navigate\r\nSec-Fetch-Dest: document\r\n");
+  EXPECT_EQ(status_de(e.reponse), 403);
+  EXPECT_TRUE(kestrad.cibles().empty());
+  EXPECT_TRUE(vxg::relais_etat(p)["journal"].empty());
+}
+
 TEST_F(Relais_, MethodeOptionsEnMinusculesEstTransmise) {
   auto e = echanger(port(), "options /kestrad/roue HTTP/1.1\r\n\r\n");
   EXPECT_EQ(status_de(e.reponse), 200);
