@@ -21,6 +21,11 @@ using Fichier = std::unique_ptr<std::FILE, FermeFichier>;
 // later; the system's text on failure.
 std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& chemin, const char* mode);
 
+// A new file for writing ("wb"), readable by this user only where the system has modes, created by
+// this call alone: it fails when anything, a link included, already has that name, so that nothing
+// placed there beforehand decides where the bytes go. Not inherited by programs started later.
+std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem::path& chemin);
+
 // std::fseek and std::ftell beyond 2 GiB.
 bool aller_a(std::FILE* fichier, std::int64_t decalage, int origine);
 std::optional<std::uint64_t> position_fichier(std::FILE* fichier);

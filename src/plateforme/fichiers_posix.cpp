@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -12,6 +14,23 @@ std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& 
   const std::string mode_cloexec = std::string(mode) + "e";
   Fichier f(std::fopen(chemin.c_str(), mode_cloexec.c_str()));
   if (!f) return std::unexpected(std::string(std::strerror(errno)));
+  return f;
+}
+
+std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem::path& chemin) {
+  const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A folder there reads as what opening a folder for writing says.
+    std::error_code ec;
+    const int e = errno == EEXIST && std::filesystem::is_directory(std::filesystem::symlink_status(chemin, ec)) ? EISDIR : errno;
+    return std::unexpected(std::string(std::strerror(e)));
+  }
+  Fichier f(::fdopen(fd, "wb"));
+  if (!f) {
+    const int e = errno;
+    ::close(fd);
+    return std::unexpected(std::string(std::strerror(e)));
+  }
   return f;
 }
 

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -14,6 +16,32 @@ std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& 
   const std::wstring mode_prive = en_utf16(mode) + L"N";
   Fichier f(::_wfopen(chemin.c_str(), mode_prive.c_str()));
   if (!f) return std::unexpected(std::string(std::strerror(errno)));
+  return f;
+}
+
+std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem::path& chemin) {
+  // CREATE_NEW fails on any existing name, a reparse point included; no security attributes: the
+  // handle is not inherited.
+  HANDLE h = ::CreateFileW(chemin.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    // A folder there reads as what opening a folder for writing says ("access denied").
+    std::error_code ec;
+    const bool existe = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+    const bool dossier = std::filesystem::is_directory(std::filesystem::symlink_status(chemin, ec));
+    return std::unexpected(std::string(std::strerror(existe && !dossier ? EEXIST : EACCES)));
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    return std::unexpected(std::string(std::strerror(errno)));
+  }
+  Fichier f(::_fdopen(fd, "wb"));
+  if (!f) {
+    const int e = errno;
+    ::_close(fd);
+    return std::unexpected(std::string(std::strerror(e)));
+  }
   return f;
 }
 

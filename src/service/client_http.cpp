@@ -12,6 +12,7 @@
 #include "texte/casse.hpp"
 #include "texte/nombres.hpp"
 #include "service/confiance_tls.hpp"
+#include "url/url.hpp"
 
 namespace vxg {
 namespace {
@@ -106,6 +107,7 @@ struct Transfert {
   std::vector<std::pair<std::string, std::string>> entetes;
   std::string corps;
   bool garder_corps = true;
+  std::size_t corps_max = taille_max_corps_garde;
   const std::function<bool(const ReponseHttp&)>* entetes_recus = nullptr;
   const std::function<bool(std::string_view)>* morceau = nullptr;
   bool entetes_annonces = false;
@@ -137,6 +139,8 @@ ReponseHttp reponse_de(CURL* h, const Transfert& t) {
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
   char* url = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url) r.url_finale = url;
+  char* redirection = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &redirection) == CURLE_OK && redirection) r.redirection = redirection;
   r.entetes = t.entetes;
   return r;
 }
@@ -174,6 +178,10 @@ size_t recevoir_corps(char* donnees, size_t taille, size_t nombre, void* p) {
   const size_t n = taille * nombre;
   try {
     if (t->garder_corps) {
+      if (t->corps.size() + n > t->corps_max) {
+        t->erreur_rappel = "réponse du serveur trop grande (plus de " + std::to_string(t->corps_max / (1024 * 1024)) + " Mio)";
+        return 0;
+      }
       t->corps.append(donnees, n);
       return n;
     }
@@ -221,6 +229,7 @@ struct Requete {
   const std::string& url;
   const std::string* corps = nullptr;  // POST when set
   const std::vector<std::string>* entetes = nullptr;
+  bool suivre_redirections = true;
 };
 
 // Runs one transfer on a pooled handle; curl's text when no answer arrived.
@@ -241,7 +250,7 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, surveiller_blocage);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, requete.suivre_redirections ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, redirections_max);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // A redirect never leaves TLS: a posted session token must not travel in the clear.
@@ -280,13 +289,35 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
 
 }  // namespace
 
+namespace {
+
+bool meme_origine(std::string_view a, std::string_view b) {
+  auto ua = url::analyser(a);
+  auto ub = url::analyser(b);
+  return ua && ub && ua->schema == ub->schema && ua->hote && ua->hote == ub->hote && ua->numero_port == ub->numero_port;
+}
+
+bool est_redirection(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+}  // namespace
+
+// Redirects are followed here rather than by libcurl, which would send the body on to any host.
+// As libcurl and browsers do, 307 and 308 repeat the POST and the others continue with a GET.
 std::expected<std::pair<ReponseHttp, std::string>, std::string> ClientHttp::poster(
     const std::string& url, const std::string& corps, const std::vector<std::string>& entetes) {
   try {
-    Transfert t;
-    auto r = executer(*etat_, {url, &corps, &entetes}, t);
-    if (!r) return std::unexpected(r.error());
-    return std::pair{std::move(*r), std::move(t.corps)};
+    std::string adresse = url;
+    const std::string* corps_envoye = &corps;
+    for (long sauts = 0;; ++sauts) {
+      Transfert t;
+      auto r = executer(*etat_, {adresse, corps_envoye, &entetes, false}, t);
+      if (!r) return std::unexpected(r.error());
+      if (!est_redirection(r->status) || r->redirection.empty()) return std::pair{std::move(*r), std::move(t.corps)};
+      if (sauts >= redirections_max) return std::unexpected(std::string("trop de redirections"));
+      if (!meme_origine(r->redirection, url)) return std::unexpected("redirection hors du service refusée : " + r->redirection);
+      if (r->status != 307 && r->status != 308) corps_envoye = nullptr;
+      adresse = r->redirection;
+    }
   } catch (const std::exception& e) {
     return std::unexpected(std::string(e.what()));
   }

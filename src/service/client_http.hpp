@@ -2,6 +2,7 @@
 // The one HTTP client for the service and downloads (libcurl). Every call blocks, may run from any
 // thread at the same time as others, and returns its failure as a value.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -25,6 +26,8 @@ struct ReponseHttp {
   std::optional<std::string> entete(std::string_view nom) const;
   // Content-Length when the server announced it.
   std::optional<std::uint64_t> taille() const;
+  // Where a redirect that was not followed leads (absolute), empty otherwise.
+  std::string redirection;
 };
 
 // Connection time-out of every request; there is no limit on a whole transfer, so that long
@@ -36,6 +39,10 @@ inline constexpr long delai_connexion_secondes = 10;
 inline constexpr std::chrono::seconds delai_blocage_defaut{30};
 // Redirects followed before the request counts as failed.
 inline constexpr long redirections_max = 10;
+// The largest body kept in memory (API answers, games.json, the update manifest, signatures): a
+// server that sends more is answered with an error, not with the program's memory. Downloads
+// stream to a file and have no such limit.
+inline constexpr std::size_t taille_max_corps_garde = 8 * 1024 * 1024;
 
 class ClientHttp {
 public:
@@ -46,6 +53,8 @@ public:
   ClientHttp& operator=(const ClientHttp&) = delete;
 
   // POST with the given header lines ("Nom: valeur"); the whole body. curl's text when no answer.
+  // A redirect is followed only within the origin of `url`: the body, which may carry the session
+  // token, never goes to another server.
   std::expected<std::pair<ReponseHttp, std::string>, std::string> poster(const std::string& url,
                                                                         const std::string& corps,
                                                                         const std::vector<std::string>& entetes);

@@ -119,7 +119,10 @@ private:
     std::error_code ec;
     fs::create_directories(temporaire_.parent_path(), ec);
     if (ec) return refuser(texte_erreur(ec));
-    auto ouvert = ouvrir_fichier(temporaire_, "wb");
+    // A leftover of an interrupted run goes first (a folder is not ours to remove): the file is
+    // then made anew by this call alone.
+    if (!fs::is_directory(fs::symlink_status(temporaire_, ec))) fs::remove(temporaire_, ec);
+    auto ouvert = creer_fichier_exclusif(temporaire_);
     if (!ouvert) return refuser("Écriture impossible : " + ouvert.error());
     fichier_ = std::move(*ouvert);
     cree_ = true;

@@ -80,6 +80,23 @@ TEST_F(Fichiers, SessionPriveeEtSuppressionSansDeconnecterLeCache) {
   ASSERT_TRUE(ecrire_session(app, etat, std::nullopt));  // missing file: still fine
 }
 
+#ifndef _WIN32  // Windows: no mode bits, the profile's rights cover the folder
+TEST_F(Fichiers, DossierDeDonneesCreePourLUtilisateurSeulEtExistantLaisseTel) {
+  const mode_t masque = ::umask(022);
+  auto cree = dossier_donnees(app);
+  ASSERT_TRUE(cree) << cree.error();
+  struct stat s {};
+  ASSERT_EQ(::stat(cree->c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0700u);
+
+  fs::permissions(*cree, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  ASSERT_TRUE(dossier_donnees(app));
+  ASSERT_EQ(::stat(cree->c_str(), &s), 0);
+  EXPECT_EQ(s.st_mode & 0777, 0750u);
+  ::umask(masque);
+}
+#endif
+
 TEST_F(Fichiers, RegistreOctetsExacts) {
   struct Cas {
     Installes installes;

@@ -126,6 +126,52 @@ TEST(ClientHttp, UneRedirectionNeQuittePasTls) {
   EXPECT_EQ(recues.load(), 0);
 }
 
+// A POST follows a redirect only within its own origin: the body, which carries the session token,
+// never reaches another server, even one on https.
+TEST(ClientHttp, UnPostNeSuitQueLesRedirectionsDeSonOrigine) {
+  ServeurTest autre;
+  autre.repondre([](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+  ServeurTest s;
+  s.repondre([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/api/ailleurs") res.set_redirect(autre.origine() + "/api/vol", 307);
+    else if (req.path == "/api/ici") res.set_redirect("/api/arrivee", 308);
+    else if (req.path == "/api/voir") res.set_redirect(s.origine() + "/api/arrivee", 303);
+    else res.set_content(req.method + " " + req.body, "text/plain");
+  });
+  auto c = client(config_pour(s.origine()));
+  const std::string corps = R"({"token":"secret"})";
+
+  auto ailleurs = c->poster(s.origine() + "/api/ailleurs", corps, {"Content-Type: application/json"});
+  EXPECT_FALSE(ailleurs);
+  EXPECT_TRUE(autre.requetes().empty());
+
+  auto ici = c->poster(s.origine() + "/api/ici", corps, {"Content-Type: application/json"});
+  ASSERT_TRUE(ici) << ici.error();
+  EXPECT_EQ(ici->first.status, 200);
+  EXPECT_EQ(ici->second, "POST " + corps);
+
+  auto voir = c->poster(s.origine() + "/api/voir", corps, {"Content-Type: application/json"});
+  ASSERT_TRUE(voir) << voir.error();
+  EXPECT_EQ(voir->second, "GET ");
+}
+
+TEST(ClientHttp, UnCorpsGardeEnMemoireABorne) {
+  ServeurTest s;
+  s.repondre([](const httplib::Request& req, httplib::Response& res) {
+    const std::size_t n = req.path == "/trop" ? taille_max_corps_garde + 1 : taille_max_corps_garde;
+    res.set_content(std::string(n, 'x'), "application/json");
+  });
+  auto c = client(config_pour(s.origine()));
+  auto juste = c->obtenir(s.origine() + "/juste");
+  ASSERT_TRUE(juste) << juste.error();
+  EXPECT_EQ(juste->second.size(), taille_max_corps_garde);
+  auto trop = c->obtenir(s.origine() + "/trop");
+  ASSERT_FALSE(trop);
+  EXPECT_EQ(trop.error(), "réponse du serveur trop grande (plus de 8 Mio)");
+  auto poste = c->poster(s.origine() + "/trop", "{}", {});
+  EXPECT_FALSE(poste);
+}
+
 TEST(ClientHttp, ConnexionRefuseeDonneUneErreur) {
   auto r = client(config_pour("https://127.0.0.1:1"))->obtenir("https://127.0.0.1:" + std::to_string(port_ferme()) + "/");
   ASSERT_FALSE(r);

@@ -1,5 +1,10 @@
 // The whole routine over real TLS against an in-process server, signatures by the real minisign.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -133,6 +138,21 @@ TEST_F(InstallerArchive, SignatureEnBase64EtFichierTemporairePerime) {
   EXPECT_FALSE(fs::exists(temporaire()));
 }
 
+#ifndef _WIN32  // symbolic links as a plain user makes them
+TEST_F(InstallerArchive, LienPoseAuNomDuTemporaireNeDecidePasOuVontLesOctets) {
+  publier_jeu();
+  fs::create_directories(staging());
+  const fs::path cible = tmp_ / "ailleurs.txt";
+  ecrire(cible, "a garder");
+  fs::create_symlink(cible, temporaire());
+  auto r = installer(adresse("vexora-kestrad.zip"));
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_EQ(lire(cible), "a garder");
+  EXPECT_TRUE(fs::exists(destination() / "Jeu" / "jeu.json"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temporaire())));
+}
+#endif
+
 TEST_F(InstallerArchive, SansTailleAnnonceeTotalNulEtPasDeControleDeTaille) {
   serveur_->servir(chemin("vexora-kestrad.zip"), Reponse{.corps = *jeu_, .sans_longueur = true});
   serveur_->servir(chemin("vexora-kestrad.zip.sig"), Reponse{.corps = *signature_jeu_});
@@ -159,6 +179,25 @@ TEST_F(InstallerArchive, ProgresAuPlusToutesLes100ms) {
   for (std::size_t i = 1; i < progres_.size(); ++i) EXPECT_GE(progres_[i].first, progres_[i - 1].first);
   EXPECT_EQ(progres_.back(), std::make_pair(std::uint64_t(gros.size()), std::optional<std::uint64_t>(gros.size())));
 }
+
+#ifndef _WIN32
+// Files of this process may not grow past `octets` (the signal that would end it is ignored, so
+// writes fail with EFBIG): a full disk without a device behind a link at the temporary file's name,
+// which the download now refuses to follow.
+void limiter_fichiers(rlim_t octets) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limite{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+  limite.rlim_cur = octets;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+}
+void liberer_fichiers() {
+  rlimit limite{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+  limite.rlim_cur = limite.rlim_max;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+}
+#endif
 
 // Every failure of the routine with its exact text and what it leaves on disk.
 TEST_F(InstallerArchive, TableDesEchecs) {
@@ -237,19 +276,17 @@ TEST_F(InstallerArchive, TableDesEchecs) {
 #else
        [&] { return adresse(kestrad); }, "Écriture impossible : Is a directory", false, true},
 #endif
-#ifndef _WIN32  // a full disk through /dev/full
+#ifndef _WIN32  // a disk that takes a few bytes only: this process's file-size limit
       {"écriture impossible", [&] {
          publier("vexora-kestrad.zip", grand, signataire_->signer(grand, "file:vexora-kestrad.zip"));
-         fs::create_directories(staging());
-         fs::create_symlink("/dev/full", temporaire());
+         limiter_fichiers(16);
        },
-       [&] { return adresse(kestrad); }, "Écriture impossible : No space left on device", false, true},
+       [&] { return adresse(kestrad); }, "Écriture impossible : File too large", false, true},
       {"vidage impossible", [&] {
          publier("vexora-kestrad.zip", petit, signataire_->signer(petit, "file:vexora-kestrad.zip"));
-         fs::create_directories(staging());
-         fs::create_symlink("/dev/full", temporaire());
+         limiter_fichiers(16);
        },
-       [&] { return adresse(kestrad); }, "No space left on device", false, true},
+       [&] { return adresse(kestrad); }, "File too large", false, true},
 #endif
       {"clé d'un autre signataire", [&] { publier("vexora-kestrad.zip", *jeu_, autre_->signer(*jeu_, "file:vexora-kestrad.zip")); },
        [&] { return adresse(kestrad); }, texte_invalide, false, true},
@@ -293,6 +330,9 @@ TEST_F(InstallerArchive, TableDesEchecs) {
     installer_ancien();
     c.preparer();
     auto r = installer(c.url());
+#ifndef _WIN32
+    liberer_fichiers();
+#endif
     ASSERT_FALSE(r.has_value());
     if (c.prefixe) {
       EXPECT_TRUE(r.error().starts_with(c.texte)) << r.error();
