@@ -40,6 +40,16 @@ for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
 [[ -s "$tmp/display" ]] || { echo "fenetre: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
 
+# A session bus of its own: a window started plainly registers there as the session's only one.
+if command -v dbus-daemon >/dev/null; then
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  pids+=("$(sed -n 2p <<<"$bus")")
+  export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+else
+  unset DBUS_SESSION_BUS_ADDRESS
+  echo "fenetre: no dbus-daemon: the one-window test is skipped"
+fi
+
 # The stand-in service is started by the suite itself (it needs it with different settings).
 service=${VXG_SERVICE_DEMO:-$build/outils/service-demo/service-demo}
 if [[ -x "$service" ]]; then

@@ -379,7 +379,8 @@ describe('la mise à jour du programme par lui-même', { skip: sansMiseAJour }, 
     assert.deepEqual(installation.etapes.at(-1), [taille, taille]);
     assert.ok(fs.readFileSync(copie).equals(fs.readFileSync(nouveau)), 'the program file is the new one');
     assert.equal(fs.statSync(copie).mode & 0o777, 0o755);
-    assert.deepEqual(fs.readdirSync(dossierProgramme), ['vexora-games']);
+    // The replaced program waits beside the new one until that one has started.
+    assert.deepEqual(fs.readdirSync(dossierProgramme).sort(), ['.vexora-games.precedent', 'vexora-games']);
 
     const avant = idsFenetres()[0];
     const pid = pidFenetre(avant);
@@ -388,6 +389,7 @@ describe('la mise à jour du programme par lui-même', { skip: sansMiseAJour }, 
       await jusqua('fenêtre du nouveau programme', () => { const id = idsFenetres()[0]; return id && id !== avant; }, 30000);
       assert.equal(fs.readlinkSync(`/proc/${pid}/exe`), copie);
       await jusqua('front end du nouveau programme', () => { const g = geometrieFenetre(); return g && frontAffiche(g[2], g[3]); }, 30000);
+      await jusqua('ancien programme effacé par le nouveau', () => fs.readdirSync(dossierProgramme).join() === 'vexora-games', 10000);
       capture('apres-mise-a-jour');
     } finally {
       try { process.kill(pid); } catch {}

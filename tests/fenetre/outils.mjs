@@ -190,3 +190,29 @@ export function vivant(pid) {
   }
 }
 
+
+/** The program started as a streamer starts it: no driver, no argument, with the home folder `nom`. */
+export function lancerSansPilote(nom, journalNom = nom) {
+  const maison = path.join(tmp, nom);
+  fs.mkdirSync(maison, { recursive: true });
+  const journal = fs.openSync(path.join(captures, `${journalNom}.log`), 'w');
+  return spawn(binaire, [], {
+    env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
+    stdio: ['ignore', journal, journal],
+  });
+}
+
+/** The exit status of a started process (a signal's name if one ended it), within `delai` ms. */
+export function finProcessus(enfant, delai) {
+  if (enfant.exitCode !== null || enfant.signalCode !== null) return Promise.resolve(enfant.exitCode ?? enfant.signalCode);
+  return new Promise((fini, echec) => {
+    const minuterie = setTimeout(() => echec(new Error(`délai dépassé : fin du processus ${enfant.pid}`)), delai);
+    enfant.once('exit', (code, signal) => {
+      clearTimeout(minuterie);
+      fini(code ?? signal);
+    });
+  });
+}
+
+/** The X window that has the keyboard focus, written as xwininfo writes ids. */
+export const fenetreActive = () => `0x${Number(execFileSync('xdotool', ['getwindowfocus'], { encoding: 'utf8' })).toString(16)}`;

@@ -82,7 +82,10 @@ TEST_F(MiseAJour, VerifiedProgramReplacesTheOldOneWithProgress) {
                                    etapes.emplace_back(recu, total);
                                  });
   ASSERT_TRUE(r) << r.error();
-  seul_le_programme_reste(nouveau);
+  // The old program waits beside the new one until the new one has started.
+  EXPECT_EQ(essai::contenu(dossier_.chemin()), ".vexora-games.precedent\nvexora-games\n");
+  EXPECT_TRUE(essai::lire(executable_) == nouveau);
+  EXPECT_TRUE(essai::lire(dossier_ / ".vexora-games.precedent") == ancien_);
   EXPECT_TRUE((fs::status(executable_).permissions() & fs::perms::owner_exec) != fs::perms::none);
   ASSERT_GE(etapes.size(), 2u);
   EXPECT_EQ(etapes.front().first, 0u);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "texte/casse.hpp"
+#include "url/url.hpp"
 
 namespace vxg::shell {
 namespace {
@@ -43,7 +44,15 @@ std::optional<std::string> origine(std::string_view url) {
   return r;
 }
 
-std::expected<void, std::string> verifier_adresse_ouvrable(std::string_view url) {
+std::optional<std::string> reserialiser(std::string_view url) {
+  auto analyse = url::analyser(url);
+  if (!analyse) return std::nullopt;
+  return analyse->href();
+}
+
+namespace {
+
+std::expected<void, std::string> verifier_texte_ouvrable(std::string_view url) {
   static constexpr std::array<std::string_view, 4> permis{"http", "https", "mailto", "tel"};
   auto refus = [] {
     return std::unexpected(std::string("adresse refusée : seules les adresses http, https, mailto et tel s'ouvrent"));
@@ -57,12 +66,31 @@ std::expected<void, std::string> verifier_adresse_ouvrable(std::string_view url)
   return {};
 }
 
+}  // namespace
+
+std::expected<std::string, std::string> adresse_ouvrable(std::string_view url) {
+  if (auto ok = verifier_texte_ouvrable(url); !ok) return std::unexpected(ok.error());
+  auto ecrite = reserialiser(url);
+  if (!ecrite) return std::unexpected(std::string("adresse refusée : adresse illisible"));
+  if (auto ok = verifier_texte_ouvrable(*ecrite); !ok) return std::unexpected(ok.error());
+  return *ecrite;
+}
+
+std::expected<void, std::string> verifier_adresse_ouvrable(std::string_view url) {
+  auto adresse = adresse_ouvrable(url);
+  if (!adresse) return std::unexpected(adresse.error());
+  return {};
+}
+
 Navigation decider_navigation(const DemandeNavigation& demande, std::string_view origine_service) {
-  auto o = origine(demande.url);
+  auto adresse = reserialiser(demande.url);
+  if (!adresse) return Navigation::refuser;
+  auto o = origine(*adresse);
   auto service = origine(origine_service);
-  if (!demande.nouvelle_fenetre && o && *o == origine_application) return Navigation::autoriser;
-  if (!demande.nouvelle_fenetre && !demande.clic_lien && o && service && *o == *service) return Navigation::autoriser;
-  if ((demande.clic_lien || demande.nouvelle_fenetre) && verifier_adresse_ouvrable(demande.url))
+  const bool application = o && *o == origine_application;
+  const bool cadre_du_service = !demande.cadre_principal && !demande.clic_lien && o && service && *o == *service;
+  if (!demande.nouvelle_fenetre && (application || cadre_du_service)) return Navigation::autoriser;
+  if (demande.geste && (demande.clic_lien || demande.nouvelle_fenetre) && adresse_ouvrable(*adresse))
     return Navigation::ouvrir_dehors;
   return Navigation::refuser;
 }

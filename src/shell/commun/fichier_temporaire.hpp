@@ -12,8 +12,17 @@ namespace vxg::shell {
 class FichierTemporaire {
 public:
   // A new file ".<program's name>.maj-<six random characters>" in the program's folder, not
-  // inherited by started programs. "mise à jour : <system's text> (<name tried>)" on failure.
+  // inherited by started programs, and held as in use while this object lives (see
+  // effacer_abandonnes). "mise à jour : <system's text> (<name tried>)" on failure.
   static std::expected<FichierTemporaire, std::string> creer(const std::filesystem::path& executable);
+
+  // True for a name creer() gives beside `executable`.
+  static bool nom_de_fichier_temporaire(const std::filesystem::path& nom, const std::filesystem::path& executable);
+
+  // Removes, beside `executable`, the files downloads left behind when their process ended before
+  // the end (the window closed during an update): plain files named as creer() names them that no
+  // download holds; nothing else.
+  static void effacer_abandonnes(const std::filesystem::path& executable);
 
   FichierTemporaire(FichierTemporaire&& autre) noexcept : poignee_(autre.poignee_), chemin_(std::move(autre.chemin_)) {
     autre.poignee_ = aucune;

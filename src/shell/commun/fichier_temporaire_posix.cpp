@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +12,42 @@
 namespace vxg::shell {
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr int essais_de_nom = 100;
+
+}  // namespace
+
+// The lock tells effacer_abandonnes, in this process or another, that the file is in use. Between
+// the creation and the lock, a clean-up may take the file for a leftover: then it has no name any
+// more, and another is made.
 std::expected<FichierTemporaire, std::string> FichierTemporaire::creer(const fs::path& executable) {
-  std::string modele = (executable.parent_path() / ("." + executable.filename().string() + ".maj-XXXXXX")).string();
-  int fd = ::mkostemp(modele.data(), O_CLOEXEC);
-  if (fd < 0) return std::unexpected("mise à jour : " + std::string(std::strerror(errno)) + " (" + modele + ")");
-  return FichierTemporaire(fd, modele);
+  const std::string modele = (executable.parent_path() / ("." + executable.filename().string() + ".maj-XXXXXX")).string();
+  std::string chemin;
+  for (int i = 0; i < essais_de_nom; ++i) {
+    chemin = modele;
+    int fd = ::mkostemp(chemin.data(), O_CLOEXEC);
+    if (fd < 0) break;
+    struct stat etat{};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &etat) == 0 && etat.st_nlink > 0) return FichierTemporaire(fd, chemin);
+    ::close(fd);
+    errno = EEXIST;
+  }
+  return std::unexpected("mise à jour : " + std::string(std::strerror(errno)) + " (" + chemin + ")");
+}
+
+void FichierTemporaire::effacer_abandonnes(const fs::path& executable) {
+  std::error_code ec;
+  for (fs::directory_iterator it(executable.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
+    const auto& entree = *it;
+    std::error_code ignore;
+    if (!nom_de_fichier_temporaire(entree.path().filename(), executable)) continue;
+    if (!fs::is_regular_file(entree.symlink_status(ignore))) continue;
+    int fd = ::open(entree.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entree.path().c_str());
+    ::close(fd);
+  }
 }
 
 FichierTemporaire::~FichierTemporaire() {

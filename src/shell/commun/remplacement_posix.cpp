@@ -44,10 +44,23 @@ std::expected<fs::path, std::string> executable_courant() {
   return p;
 }
 
+// The old program stays reachable at every moment: first a second name for it (a hard link, or a
+// copy where the file system has none), then the new one takes the program's name in one rename.
 std::expected<void, std::string> remplacer_executable(const fs::path& executable, const fs::path& nouveau) {
+  const auto precedent = chemin_precedent(executable);
   auto pret = preparer(executable, nouveau);
-  if (pret && ::rename(nouveau.c_str(), executable.c_str()) != 0)
+  if (pret) {
+    std::error_code ec;
+    fs::remove(precedent, ec);
+    if (::link(executable.c_str(), precedent.c_str()) != 0 &&
+        !fs::copy_file(executable, precedent, fs::copy_options::overwrite_existing, ec))
+      pret = std::unexpected(std::string(texte_precedent_impossible));
+  }
+  if (pret && ::rename(nouveau.c_str(), executable.c_str()) != 0) {
     pret = std::unexpected(erreur_systeme("mise à jour : remplacement de " + executable.string()));
+    std::error_code ec;
+    fs::remove(precedent, ec);
+  }
   if (!pret) {
     std::error_code ec;
     fs::remove(nouveau, ec);

@@ -48,11 +48,10 @@ std::expected<fs::path, std::string> executable_courant() {
   }
 }
 
-// The running program's file can be renamed but neither deleted nor overwritten: it moves aside
-// first, and the copy set aside goes at the next update, once that program has ended.
+// The running program's file can be renamed but neither deleted nor overwritten: it moves aside to
+// chemin_precedent(), where it stays until the new program has started.
 std::expected<void, std::string> remplacer_executable(const fs::path& executable, const fs::path& nouveau) {
-  fs::path ancien = executable;
-  ancien += L".ancien";
+  const fs::path ancien = chemin_precedent(executable);
   auto pret = preparer(executable, nouveau);
   if (pret) {
     DeleteFileW(ancien.c_str());
@@ -67,8 +66,6 @@ std::expected<void, std::string> remplacer_executable(const fs::path& executable
     DeleteFileW(nouveau.c_str());
     return pret;
   }
-  // Gone at once when the old program is not running (an update applied from another program).
-  DeleteFileW(ancien.c_str());
   return {};
 }
 

@@ -32,8 +32,10 @@ std::expected<void, std::string> commander_fenetre(Coquille& c, Demande demande)
 }
 
 std::expected<void, std::string> ouvrir_url(Coquille& c, const std::string& url) {
-  if (auto ok = verifier_adresse_ouvrable(url); !ok) return ok;
-  return c.programme->app().plateforme.ouvrir_adresse(url);
+  // The system gets the text that was checked: the address as the URL parser writes it.
+  auto adresse = adresse_ouvrable(url);
+  if (!adresse) return std::unexpected(adresse.error());
+  return c.programme->app().plateforme.ouvrir_adresse(*adresse);
 }
 
 std::expected<void, std::string> reveler_dossier(Coquille& c, const std::string& chemin) {

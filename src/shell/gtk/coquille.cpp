@@ -1,9 +1,11 @@
 // Start-up in order, the window, the event loop, and the end of the process.
 #include "shell/gtk/coquille.hpp"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <linux/close_range.h>
@@ -14,6 +16,7 @@
 #include "etat/dossiers.hpp"
 #include "shell/commun/adresses.hpp"
 #include "shell/commun/csp.hpp"
+#include "shell/commun/fichier_temporaire.hpp"
 #include "shell/commun/messages.hpp"
 #include "shell/commun/remplacement.hpp"
 #include "shell/gtk/etat_coquille.hpp"
@@ -133,6 +136,7 @@ void creer_fenetre(Coquille& c) {
 
   gtk_container_add(GTK_CONTAINER(fenetre), GTK_WIDGET(c.vue));
   c.fenetre = fenetre;
+  rattacher_fenetre(c);
   g_signal_connect(fenetre, "destroy", G_CALLBACK(sur_destruction), &c);
   brancher_fenetre(fenetre, c.vue, c);
   webkit_web_view_load_uri(c.vue, std::string(page_accueil).c_str());
@@ -183,13 +187,18 @@ void finir_enfants() {
   std::fflush(stdout);
   std::fflush(stderr);
   if (c.redemarrer && c.executable) {
+    rendre_la_session(c);
     // The new image inherits no socket (the relay's port above all) nor other file: all are closed.
     finir_enfants();
     std::vector<char*> argv;
     for (auto& a : c.arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(c.executable->c_str(), argv.data());
-    std::perror("redémarrage impossible");
+    // A new program that cannot start gives way to the one it replaced.
+    auto demarre = demarrer_ou_revenir(*c.executable, [&](const std::filesystem::path& p) -> std::expected<void, std::string> {
+      ::execv(p.c_str(), argv.data());
+      return std::unexpected(std::string(std::strerror(errno)));
+    });
+    std::fprintf(stderr, "redémarrage impossible : %s\n", demarre ? "" : demarre.error().c_str());
     std::_Exit(1);
   }
   // The relay, downloads in progress and a pending sign-in end with the process, without waiting.
@@ -219,6 +228,11 @@ int lancer_fenetre(int argc, char** argv, bool automatisation) {
   g_set_prgname("vexora-games");
   g_set_application_name("Vexora Games");
   bool affichage = gtk_init_check(&argc, &argv);
+  if (affichage && !prendre_la_session(*c)) {
+    // Another window of this session came forward instead.
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
   if (!programme) {
     arret_fatal(programme.error(), affichage);
     return 1;
@@ -233,6 +247,12 @@ int lancer_fenetre(int argc, char** argv, bool automatisation) {
 
   creer_fenetre(*c);
   active = c;
+  // Started: the program an update replaced is no longer needed to go back to, and what downloads
+  // cut short by the end of an earlier run left beside the program goes.
+  if (c->executable) {
+    oublier_precedent(*c->executable);
+    FichierTemporaire::effacer_abandonnes(*c->executable);
+  }
   // Setup step: the relay starts as a detached task; its failure lands in EtatRelais, never here.
   c->programme->demarrer_relais();
   gtk_main();

@@ -26,6 +26,7 @@ struct Coquille {
   std::string politique;  // content security policy of HTML documents
   bool automatisation = false;
 
+  GtkApplication* application = nullptr;  // the session's one instance, when registered
   GtkWidget* fenetre = nullptr;
   WebKitWebView* vue = nullptr;
   Appui appui;  // the primary button's last press on the web view, while held
@@ -42,6 +43,14 @@ Coquille* coquille_active();
 
 // Delivers an event to the page; any thread.
 void emettre_vers_page(const std::string& nom, const std::string& donnees_json);
+
+// Registers with the session; false when another instance runs there, which was told to come
+// forward: this process then has nothing left to do.
+bool prendre_la_session(Coquille& c);
+// The window joins the application (once it exists).
+void rattacher_fenetre(Coquille& c);
+// Before the process's image is replaced: the next image takes the session's name.
+void rendre_la_session(Coquille& c);
 
 // Pieces of the window, each in its own file.
 void enregistrer_schema(WebKitWebContext* contexte, Coquille& c);
