@@ -37,6 +37,8 @@ export function creerEtatCadre(deps: DependancesCadre) {
   /** A dialog belongs to the screen under it: leaving that screen closes it (and stops its purchase). */
   function aller(vers: Route): void {
     if (autreEcran(route.value, vers) && dialogues.courant.value) dialogues.fermer();
+    // Only an install under way is kept for the next visit; anything else starts afresh, as the screen did.
+    if (vers.nom === 'compte' && route.value.nom !== 'compte') miseAJour.revenir();
     route.value = vers;
   }
 

@@ -219,4 +219,40 @@ describe('account screen', () => {
     expect(coquille.processus.redemarrer).not.toHaveBeenCalled();
     expect(document.querySelector('.compte__echec')).toBeNull();
   });
+
+  it('update: a failed install or an unused offer is forgotten on coming back, as a new visit starts afresh', async () => {
+    const coquille = {
+      miseAJour: {
+        verifier: vi.fn(async () => ({ version: '0.2.0', notes: '', date: '' })),
+        installer: vi.fn(async () => Promise.reject('mise à jour : signature invalide')),
+      },
+      processus: { redemarrer: vi.fn(async () => {}) },
+    };
+    const cadre = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, query: '', coquille });
+    cadre.session.connecte.value = true;
+    cadre.session.profil.value = profil();
+    cadre.ouvrirCompte();
+    function Ecran() {
+      return useCadre().route.value.nom === 'compte' ? <EcranCompte /> : <p>ailleurs</p>;
+    }
+    render(
+      <ContexteCadre.Provider value={cadre}>
+        <BarreTitre />
+        <Ecran />
+      </ContexteCadre.Provider>,
+    );
+    const bouton = () => document.querySelector<HTMLButtonElement>('.compte__maj')!;
+    fireEvent.click(bouton());
+    await screen.findByText('Version 0.2.0 disponible');
+    fireEvent.click(bouton());
+    await screen.findByText('La mise à jour n’a pas pu être téléchargée ou installée. Rien n’a changé : réessaie dans un instant.');
+
+    fireEvent.click(screen.getByText('Mes jeux'));
+    await screen.findByText('ailleurs');
+    fireEvent.click(screen.getByText('Compte'));
+    await screen.findByText('Mon compte');
+    expect(espaces(bouton().textContent)).toBe('Rechercher une mise à jour');
+    expect(document.querySelector('.compte__echec')).toBeNull();
+    expect(screen.queryByText('Version 0.2.0 disponible')).toBeNull();
+  });
 });

@@ -79,7 +79,15 @@ export function creerMiseAJour(shell: ShellMiseAJour) {
     }
   }
 
-  return { etat, installation, progres, echec, rechercher, installer };
+  /** Coming back to the screen: an install under way stays on show; anything else is forgotten. */
+  function revenir(): void {
+    if (installation.value) return;
+    etat.value = { nom: 'aucun' };
+    progres.value = null;
+    echec.value = null;
+  }
+
+  return { etat, installation, progres, echec, rechercher, installer, revenir };
 }
 
 export type MiseAJour = ReturnType<typeof creerMiseAJour>;
