@@ -30,7 +30,7 @@ fi
 cmake --build "$build" -j2 --target fuzz-graines $(printf 'fuzz_%s ' "${cibles[@]}")
 
 rm -rf "$build/graines"
-"$build/fuzz/fuzz-graines" "$build/graines" "${VXG_SHARED:-$racine/../shared}/testdata/wpt-url"
+"$build/fuzz/fuzz-graines" "$build/graines" "$racine/tests/url/wpt"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

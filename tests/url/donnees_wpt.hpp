@@ -1,16 +1,13 @@
 #pragma once
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
-// The conformance files live in shared/ beside the checkout; VXG_SHARED points elsewhere.
+// The conformance files are kept in the tree, beside this header (wpt/README.md says whence).
 inline std::string chemin_donnees_wpt(const std::string& fichier) {
-  if (const char* partage = std::getenv("VXG_SHARED"); partage && *partage)
-    return std::string(partage) + "/testdata/wpt-url/" + fichier;
-  return std::string(VXG_SOURCE_DIR "/../shared/testdata/wpt-url/") + fichier;
+  return std::string(VXG_SOURCE_DIR "/tests/url/wpt/") + fichier;
 }
 
 inline nlohmann::json lire_donnees_wpt(const std::string& fichier) {
