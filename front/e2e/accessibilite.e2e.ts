@@ -139,8 +139,9 @@ describe('the purchase dialog with the keyboard', () => {
     expect((await focus()).classe).toContain('achat__lien-cgv');
 
     await page.keyboard.press('Escape');
-    expect(await page.locator('.dialogue').count()).toBe(0);
-    expect(await ouvreur.evaluate((b) => b === document.activeElement)).toBe(true);
+    // The key is handled in the page's own time: wait for the dialog to go, then for the focus.
+    await page.locator('.dialogue').waitFor({ state: 'detached' });
+    await expect.poll(() => ouvreur.evaluate((b) => b === document.activeElement)).toBe(true);
   });
 
   it('closed with its cross, the focus goes back to the other buy button that opened it', async () => {
@@ -151,7 +152,7 @@ describe('the purchase dialog with the keyboard', () => {
     await page.keyboard.press('Enter');
     await page.locator('.dialogue .achat').waitFor();
     await page.keyboard.press('Enter');
-    expect(await page.locator('.dialogue').count()).toBe(0);
-    expect(await ouvreur.evaluate((b) => b === document.activeElement)).toBe(true);
+    await page.locator('.dialogue').waitFor({ state: 'detached' });
+    await expect.poll(() => ouvreur.evaluate((b) => b === document.activeElement)).toBe(true);
   });
 });
