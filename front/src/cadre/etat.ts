@@ -7,6 +7,7 @@ import { creerInstallations } from '../domaine/installations';
 import { creerRelais } from '../domaine/relais';
 import { creerSession } from '../domaine/session';
 import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour';
+import { creerActivite } from '../ecrans/jeu/onglets/liens/activite/activite';
 import { shell } from '../noyau/shell';
 import { routeInitiale, type Onglet, type Route } from './routes';
 
@@ -31,6 +32,8 @@ export function creerEtatCadre(deps: DependancesCadre) {
   });
   const installations = creerInstallations(deps);
   const relais = creerRelais(deps);
+  // Beside the journal it counts: the links tab's chart must not start afresh at each visit.
+  const activite = creerActivite(deps, relais);
   // Here rather than in the account screen: an install under way outlives a visit to another screen.
   const miseAJour = creerMiseAJour(deps.coquille ?? shell);
 
@@ -49,7 +52,7 @@ export function creerEtatCadre(deps: DependancesCadre) {
 
   /** Events are heard once for the whole window; the returned operation stops them. */
   function ecouter(): () => void {
-    const fins = [installations.ecouter(), relais.ecouter()];
+    const fins = [installations.ecouter(), relais.ecouter(), activite.ecouter()];
     return () => fins.forEach((f) => f());
   }
 
@@ -61,6 +64,7 @@ export function creerEtatCadre(deps: DependancesCadre) {
     session,
     installations,
     relais,
+    activite,
     dialogues,
     miseAJour,
     demarrer,

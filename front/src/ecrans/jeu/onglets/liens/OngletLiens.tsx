@@ -9,6 +9,7 @@ import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';
 import { t, tj, type CleApp } from '../../../../textes/i18n';
 import type { ProprietesOnglet } from '../proprietes';
+import { GraphiqueActivite } from './activite/GraphiqueActivite';
 import { LigneAction } from './LigneAction';
 import { PanneauJournal } from './PanneauJournal';
 import { PucesOutils, nomAffiche } from './PucesOutils';
@@ -153,6 +154,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
           ))}
           {outil.mode === 'relais' && <p class="onglet-liens__combo">{t('l.combo')}</p>}
         </div>
+        <GraphiqueActivite jeu={jeu.court} activite={cadre.activite} />
         <PanneauJournal
           entrees={journal}
           vider={() => void relais.vider()}
