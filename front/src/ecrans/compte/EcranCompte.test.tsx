@@ -34,6 +34,23 @@ function monter(p: Profil | null, coquille?: ShellMiseAJour) {
 
 const texte = (selecteur: string) => espaces(document.querySelector(selecteur)?.textContent);
 
+/** The screen inside the whole frame, mounted and unmounted with its route, as in the window. */
+function monterDansLeCadre(coquille: Parameters<typeof creerEtatCadre>[0]['coquille']) {
+  const cadre = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, query: '', coquille });
+  cadre.session.connecte.value = true;
+  cadre.session.profil.value = profil();
+  cadre.ouvrirCompte();
+  function Ecran() {
+    return useCadre().route.value.nom === 'compte' ? <EcranCompte /> : <p>ailleurs</p>;
+  }
+  render(
+    <ContexteCadre.Provider value={cadre}>
+      <BarreTitre />
+      <Ecran />
+    </ContexteCadre.Provider>,
+  );
+}
+
 describe('account screen', () => {
   beforeEach(() => {
     langue.value = 'fr';
@@ -180,20 +197,7 @@ describe('account screen', () => {
       },
       processus: { redemarrer: vi.fn(async () => {}) },
     };
-    const cadre = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, query: '', coquille });
-    cadre.session.connecte.value = true;
-    cadre.session.profil.value = profil();
-    cadre.ouvrirCompte();
-    // The screen is mounted and unmounted with its route, as in the window.
-    function Ecran() {
-      return useCadre().route.value.nom === 'compte' ? <EcranCompte /> : <p>ailleurs</p>;
-    }
-    render(
-      <ContexteCadre.Provider value={cadre}>
-        <BarreTitre />
-        <Ecran />
-      </ContexteCadre.Provider>,
-    );
+    monterDansLeCadre(coquille);
     const bouton = () => document.querySelector<HTMLButtonElement>('.compte__maj')!;
     fireEvent.click(bouton());
     await screen.findByText('Version 0.2.0 disponible');
@@ -228,19 +232,7 @@ describe('account screen', () => {
       },
       processus: { redemarrer: vi.fn(async () => {}) },
     };
-    const cadre = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, query: '', coquille });
-    cadre.session.connecte.value = true;
-    cadre.session.profil.value = profil();
-    cadre.ouvrirCompte();
-    function Ecran() {
-      return useCadre().route.value.nom === 'compte' ? <EcranCompte /> : <p>ailleurs</p>;
-    }
-    render(
-      <ContexteCadre.Provider value={cadre}>
-        <BarreTitre />
-        <Ecran />
-      </ContexteCadre.Provider>,
-    );
+    monterDansLeCadre(coquille);
     const bouton = () => document.querySelector<HTMLButtonElement>('.compte__maj')!;
     fireEvent.click(bouton());
     await screen.findByText('Version 0.2.0 disponible');

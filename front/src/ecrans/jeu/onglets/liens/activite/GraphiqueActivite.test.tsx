@@ -7,23 +7,14 @@ import { langue } from '../../../../../textes/i18n';
 import type { IdLangue } from '../../../../../textes/langues';
 import { creerActivite } from './activite';
 import { GraphiqueActivite, HAUTEUR_GRAPHIQUE } from './GraphiqueActivite';
+import { entreeEssai } from './entree-essai';
 
 // 19:05:30 UTC: half a minute before the next bar.
 const T0 = Date.UTC(2026, 2, 14, 19, 5, 0);
 const MIN = 60_000;
 const MAINTENANT = T0 + 30_000;
 
-const entree = (decalage: number, autre: Partial<EntreeJournal> = {}): EntreeJournal => ({
-  heure: MAINTENANT + decalage,
-  jeu: 'kestrad',
-  route: 'bombe',
-  viewer: 'luna',
-  outil: 'TikFinity',
-  methode: 'POST',
-  ok: true,
-  detail: '',
-  ...autre,
-});
+const entree = (decalage: number, autre: Partial<EntreeJournal> = {}) => entreeEssai(MAINTENANT + decalage, autre);
 
 function monter(entrees: EntreeJournal[] = []) {
   const abonnes: ((e: unknown) => void)[] = [];

@@ -5,20 +5,11 @@ import { presentationDe } from '../../../../../jeux/presentation';
 import type { EntreeJournal } from '../../../../../noyau/commandes';
 import { langue } from '../../../../../textes/i18n';
 import { OngletLiens } from '../OngletLiens';
+import { entreeEssai } from './entree-essai';
 
 const MAINTENANT = Date.UTC(2026, 2, 14, 19, 5, 30);
 
-const entree = (route: string, autre: Partial<EntreeJournal> = {}): EntreeJournal => ({
-  heure: MAINTENANT - 1000,
-  jeu: 'kestrad',
-  route,
-  viewer: 'luna',
-  outil: 'TikFinity',
-  methode: 'POST',
-  ok: true,
-  detail: '',
-  ...autre,
-});
+const entree = (route: string, autre: Partial<EntreeJournal> = {}) => entreeEssai(MAINTENANT - 1000, { route, ...autre });
 
 /** The whole frame, as the window composes it: started, listening, its journal answered from `journal`. */
 function monterCadre(journal: EntreeJournal[]) {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { EntreeJournal } from '../../../../../noyau/commandes';
 import { classement, compter, elaguer, fenetre, minuteDe, totaux, type Activite } from './compter';
+import { entreeEssai } from './entree-essai';
 
 // 19:05:00.000 UTC: a minute's first millisecond.
 const T0 = Date.UTC(2026, 2, 14, 19, 5, 0);
@@ -8,17 +9,7 @@ const M0 = minuteDe(T0);
 const S = 1000;
 const MIN = 60 * S;
 
-const entree = (decalage: number, autre: Partial<EntreeJournal> = {}): EntreeJournal => ({
-  heure: T0 + decalage,
-  jeu: 'kestrad',
-  route: 'bombe',
-  viewer: 'luna',
-  outil: 'TikFinity',
-  methode: 'POST',
-  ok: true,
-  detail: '',
-  ...autre,
-});
+const entree = (decalage: number, autre: Partial<EntreeJournal> = {}) => entreeEssai(T0 + decalage, autre);
 
 const tout = (entrees: EntreeJournal[], maintenant: number, depart: Activite = new Map()) =>
   entrees.reduce((a, e) => compter(elaguer(a, maintenant), e, maintenant), depart);
