@@ -18,4 +18,15 @@ bool FichierTemporaire::nom_de_fichier_temporaire(const fs::path& nom, const fs:
   return true;
 }
 
+std::vector<fs::path> FichierTemporaire::fichiers_temporaires(const fs::path& executable) {
+  std::vector<fs::path> trouves;
+  std::error_code ec;
+  for (fs::directory_iterator it(executable.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
+    std::error_code ignore;
+    if (nom_de_fichier_temporaire(it->path().filename(), executable) && fs::is_regular_file(it->symlink_status(ignore)))
+      trouves.push_back(it->path());
+  }
+  return trouves;
+}
+
 }  // namespace vxg::shell

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vxg::shell {
 
@@ -18,6 +19,8 @@ public:
 
   // True for a name creer() gives beside `executable`.
   static bool nom_de_fichier_temporaire(const std::filesystem::path& nom, const std::filesystem::path& executable);
+  // The plain files beside the executable that bear such a name: what effacer_abandonnes looks at.
+  static std::vector<std::filesystem::path> fichiers_temporaires(const std::filesystem::path& executable);
 
   // Removes, beside `executable`, the files downloads left behind when their process ended before
   // the end (the window closed during an update): plain files named as creer() names them that no

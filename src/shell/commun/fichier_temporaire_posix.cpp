@@ -37,15 +37,10 @@ std::expected<FichierTemporaire, std::string> FichierTemporaire::creer(const fs:
 }
 
 void FichierTemporaire::effacer_abandonnes(const fs::path& executable) {
-  std::error_code ec;
-  for (fs::directory_iterator it(executable.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
-    const auto& entree = *it;
-    std::error_code ignore;
-    if (!nom_de_fichier_temporaire(entree.path().filename(), executable)) continue;
-    if (!fs::is_regular_file(entree.symlink_status(ignore))) continue;
-    int fd = ::open(entree.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  for (const auto& chemin : fichiers_temporaires(executable)) {
+    int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(entree.path().c_str());
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(chemin.c_str());
     ::close(fd);
   }
 }

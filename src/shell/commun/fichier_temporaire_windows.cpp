@@ -41,14 +41,7 @@ std::expected<FichierTemporaire, std::string> FichierTemporaire::creer(const fs:
 
 // A download in progress holds its file without sharing: the deletion fails on it.
 void FichierTemporaire::effacer_abandonnes(const fs::path& executable) {
-  std::error_code ec;
-  for (fs::directory_iterator it(executable.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
-    const auto& entree = *it;
-    std::error_code ignore;
-    if (!nom_de_fichier_temporaire(entree.path().filename(), executable)) continue;
-    if (!fs::is_regular_file(entree.symlink_status(ignore))) continue;
-    DeleteFileW(entree.path().c_str());
-  }
+  for (const auto& chemin : fichiers_temporaires(executable)) DeleteFileW(chemin.c_str());
 }
 
 FichierTemporaire::~FichierTemporaire() {
