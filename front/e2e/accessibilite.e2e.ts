@@ -151,6 +151,8 @@ describe('the purchase dialog with the keyboard', () => {
     await ouvreur.focus();
     await page.keyboard.press('Enter');
     await page.locator('.dialogue .achat').waitFor();
+    // The dialog takes the focus once it has rendered: Enter goes to its cross only from then on.
+    await expect.poll(() => page.evaluate(() => document.activeElement?.classList.contains('achat__croix') ?? false)).toBe(true);
     await page.keyboard.press('Enter');
     await page.locator('.dialogue').waitFor({ state: 'detached' });
     await expect.poll(() => ouvreur.evaluate((b) => b === document.activeElement)).toBe(true);
