@@ -71,6 +71,17 @@ std::vector<Commande> construire_table() {
          relais_vider(c.p);
          return json(nullptr);
        }},
+      // Asynchronous: it probes the ports of the games whose calls are kept.
+      {"relais_manques", async, {}, [](Contexte& c, const json&) -> Resultat { return relais_manques(c.p); }},
+      {"relais_envoyer_manques", async, {{"jeu", chaine}}, [](Contexte& c, const json& a) {
+         return en_json(relais_envoyer_manques(c.app, c.p, texte(a, "jeu")));
+       }},
+      {"relais_oublier_manques", sync, {{"jeu", chaine}}, [](Contexte& c, const json& a) {
+         return en_json(relais_oublier_manques(c.p, texte(a, "jeu")));
+       }},
+      {"relais_renvoyer", async, {{"id", valeur}}, [](Contexte& c, const json& a) {
+         return en_json(relais_renvoyer(c.app, c.p, a.at("id")));
+       }},
   };
 }
 

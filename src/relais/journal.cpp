@@ -19,18 +19,26 @@ std::string route_journal(std::string_view route, std::string_view requete) {
   return premiere_valeur_formulaire(requete, "fx").value_or(std::string(route));
 }
 
-// "origine" comes last and only for calls that carried one: a tool's entry keeps its bytes.
+// "origine", "manque" and "rejeu" come last and only when they say something: an ordinary
+// entry keeps its bytes.
+template <class Json>
+void membres_optionnels(Json& v, const EntreeJournal& e) {
+  if (!e.origine.empty()) v["origine"] = e.origine;
+  if (e.manque != 0) v["manque"] = e.manque;
+  if (e.rejeu) v["rejeu"] = true;
+}
+
 nlohmann::ordered_json entree_evenement(const EntreeJournal& e) {
   nlohmann::ordered_json v = {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
                               {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
-  if (!e.origine.empty()) v["origine"] = e.origine;
+  membres_optionnels(v, e);
   return v;
 }
 
 nlohmann::json entree_liste(const EntreeJournal& e) {
   nlohmann::json v = {{"heure", e.heure}, {"jeu", e.jeu},         {"route", e.route}, {"viewer", e.viewer},
                       {"outil", e.outil}, {"methode", e.methode}, {"ok", e.ok},       {"detail", e.detail}};
-  if (!e.origine.empty()) v["origine"] = e.origine;
+  membres_optionnels(v, e);
   return v;
 }
 
@@ -45,6 +53,8 @@ std::string texte_evenement(const EntreeJournal& e) {
       .booleen("ok", e.ok)
       .chaine("detail", e.detail);
   if (!e.origine.empty()) objet.chaine("origine", e.origine);
+  if (e.manque != 0) objet.entier("manque", static_cast<std::int64_t>(e.manque));
+  if (e.rejeu) objet.booleen("rejeu", true);
   return objet.fin();
 }
 

@@ -14,6 +14,7 @@
 #include "relais/journal.hpp"
 #include "relais/prises.hpp"
 #include "relais/json_ecrit.hpp"
+#include "relais/manques.hpp"
 #include "relais/page_web.hpp"
 #include "relais/reponse.hpp"
 #include "relais/requete.hpp"
@@ -129,7 +130,7 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
 
   InfosViewer infos = extraire_viewer(r.corps, r.entete("content-type"), r.entete("user-agent"));
   ParametresCompletes complets = completer_parametres(c.catalogue, court, route, requete, infos);
-  auto journaliser = [&](bool ok, std::string_view detail) {
+  auto journaliser = [&](bool ok, std::string_view detail, std::uint64_t manque = 0) {
     if (route_sans_pseudo(*jeu, route)) return;
     EntreeJournal entree;
     entree.heure = heure_actuelle();
@@ -141,6 +142,7 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
     entree.ok = ok;
     if (!ok) entree.detail = std::string(detail);
     entree.origine = premiers_caracteres(origine_appel(r), longueur_detail);
+    entree.manque = manque;
     consigner(c.app, *c.etat, std::move(entree));
   };
 
@@ -154,8 +156,23 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
   AppelLocal appel;
   appel.port = jeu->port;
   appel.cible = std::move(complets.chemin);
-  Issue issue = issue_appel(co_await c.client.appeler(appel));
-  journaliser(issue.ok, issue.detail);
+  const std::optional<ReponseLocale> reponse = co_await c.client.appeler(appel);
+  Issue issue = issue_appel(reponse);
+  // Without any answer the game never saw the call: it is kept to be sent once the game is back.
+  // A game that answered, even with its own error, received it.
+  std::uint64_t manque = 0;
+  if (!reponse && !route_sans_pseudo(*jeu, route)) {
+    AppelManque garde;
+    garde.jeu = std::string(court);
+    garde.port = jeu->port;
+    garde.cible = appel.cible;
+    garde.route = route_journal(route, requete);
+    garde.viewer = complets.viewer;
+    garde.outil = infos.outil;
+    garde.methode = r.methode;
+    manque = garder_manque(*c.etat, std::move(garde));
+  }
+  journaliser(issue.ok, issue.detail, manque);
 
   // Built outside the co_await: g++ 12 cannot keep an initializer list alive across a suspension.
   std::string corps = corps_issue(issue, court, route, complets.viewer);

@@ -33,12 +33,13 @@ struct Table : ::testing::Test {
   }
 };
 
-TEST_F(Table, SeizeCommandesAvecLeurGenre) {
+TEST_F(Table, CommandesAvecLeurGenre) {
   const std::set<std::string> sync = {"session_ouverte", "desinstaller_jeu", "jeux_installes", "ouvrir_dossier",
-                                      "pack_present",    "relais_etat",      "relais_vider"};
-  const std::set<std::string> async = {"connexion_demarrer", "connexion_attendre", "deconnexion", "api",
-                                       "catalogue",          "installer_jeu",      "lancer_jeu",  "installer_pack",
-                                       "appel_local"};
+                                      "pack_present",    "relais_etat",      "relais_vider",   "relais_oublier_manques"};
+  const std::set<std::string> async = {"connexion_demarrer", "connexion_attendre", "deconnexion",    "api",
+                                       "catalogue",          "installer_jeu",      "lancer_jeu",     "installer_pack",
+                                       "appel_local",        "relais_manques",     "relais_envoyer_manques",
+                                       "relais_renvoyer"};
   std::set<std::string> vus_sync, vus_async;
   for (const auto& c : table_commandes()) (c.genre == Genre::sync ? vus_sync : vus_async).insert(c.nom);
   EXPECT_EQ(vus_sync, sync);
@@ -67,6 +68,12 @@ TEST_F(Table, DecodageDesArguments) {
       {"ouvrir_dossier", json{{"quoi", "jeu"}, {"slug", true}}, false},
       {"relais_etat", json{{"ignore", 1}}, true},
       {"relais_etat", json::array(), false},
+      {"relais_envoyer_manques", json{{"jeu", "kestrad"}}, true},
+      {"relais_envoyer_manques", json{{"jeu", 7444}}, false},
+      {"relais_oublier_manques", json::object(), false},
+      {"relais_renvoyer", json{{"id", 3}}, true},
+      {"relais_renvoyer", json{{"id", "3"}}, true},  // any JSON: the command itself refuses what names no call
+      {"relais_renvoyer", json::object(), false},
   };
   for (const auto& c : cas) {
     auto v = verifier_arguments(*trouver_commande(c.commande), c.arguments);
@@ -124,10 +131,12 @@ TEST_F(Table, UneExceptionDevientUneErreur) {
 
 TEST_F(Table, DescriptionDeLaTable) {
   auto d = description_table();
-  EXPECT_EQ(d.size(), 16u);
+  EXPECT_EQ(d.size(), 20u);
   EXPECT_EQ(d["api"], json::parse(R"({"genre":"async","arguments":{"chemin":"chaine","corps":"json"}})"));
   EXPECT_EQ(d["appel_local"]["arguments"]["corps"], "json?");
   EXPECT_EQ(d["ouvrir_dossier"]["genre"], "sync");
+  EXPECT_EQ(d["relais_renvoyer"], json::parse(R"({"genre":"async","arguments":{"id":"json"}})"));
+  EXPECT_EQ(d["relais_oublier_manques"], json::parse(R"({"genre":"sync","arguments":{"jeu":"chaine"}})"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "outils_test.hpp"
 
+#include <stdexcept>
+
 #include <asio/connect.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
@@ -89,7 +91,7 @@ BoucleIo::~BoucleIo() {
   for (auto& f : fils_) f.join();
 }
 
-JeuFactice::JeuFactice(Reponse repondre) {
+JeuFactice::JeuFactice(Reponse repondre, std::uint16_t port) {
   // Routes rather than a pre-routing hook: the body is read only for routed requests.
   auto gerer = [this, repondre](const httplib::Request& req, httplib::Response& res) {
     {
@@ -105,7 +107,13 @@ JeuFactice::JeuFactice(Reponse repondre) {
     jeu_demo::options_ecoute(s);
     ecoute = s;
   });
-  port_ = static_cast<std::uint16_t>(serveur_.bind_to_any_port("127.0.0.1"));
+  if (port == 0) {
+    port_ = static_cast<std::uint16_t>(serveur_.bind_to_any_port("127.0.0.1"));
+  } else if (serveur_.bind_to_port("127.0.0.1", port)) {
+    port_ = port;
+  } else {
+    throw std::runtime_error("port " + std::to_string(port) + " taken");
+  }
   jeu_demo::elargir_file_attente(ecoute);
   fil_ = std::thread([this] { serveur_.listen_after_bind(); });
   while (!serveur_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

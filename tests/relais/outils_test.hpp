@@ -72,11 +72,12 @@ private:
   std::vector<std::thread> fils_;
 };
 
-// A game on a free port, answering through `repondre` and keeping the targets it received.
+// A game on a free port (or on `port`, to stand for a game started again), answering through
+// `repondre` and keeping the targets it received.
 class JeuFactice {
 public:
   using Reponse = std::function<void(const httplib::Request&, httplib::Response&)>;
-  explicit JeuFactice(Reponse repondre);
+  explicit JeuFactice(Reponse repondre, std::uint16_t port = 0);
   ~JeuFactice();
   std::uint16_t port() const { return port_; }
   std::vector<std::string> cibles() const;
