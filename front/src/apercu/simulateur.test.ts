@@ -62,6 +62,33 @@ describe('preview simulator', () => {
     expect(heures.every((h) => h <= MAINTENANT && h >= MAINTENANT - 120_000)).toBe(true);
   });
 
+  it('?manques=5: five calls kestrad missed, in the journal as failures; sent one by one as replays, then none kept', async () => {
+    const sim = creerSimulateur('?manques=5', { horloge: () => MAINTENANT, pas: 0 });
+    const liste = (await sim.appeler('relais_manques', {})) as Record<string, { appels: { id: number; viewer: string }[]; joignable: boolean }>;
+    expect(Object.keys(liste)).toEqual(['kestrad']);
+    expect(liste.kestrad!.joignable).toBe(true);
+    expect(liste.kestrad!.appels.map((a) => a.id)).toEqual([1, 2, 3, 4, 5]);
+    const journal = ((await sim.appeler('relais_etat', {})) as { journal: { manque?: number; ok: boolean; heure: number }[] }).journal;
+    expect(journal.filter((e) => e.manque !== undefined).map((e) => [e.manque, e.ok])).toEqual([[5, false], [4, false], [3, false], [2, false], [1, false]]);
+    const heures = journal.map((e) => e.heure);
+    expect([...heures].sort((a, b) => b - a)).toEqual(heures);
+
+    const vus: { manque?: number; rejeu?: boolean; ok: boolean }[] = [];
+    sim.ecouter('relais', (e) => vus.push(e as never));
+    await expect(sim.appeler('relais_renvoyer', { id: 9 })).rejects.toBe('appel_absent');
+    expect(await sim.appeler('relais_renvoyer', { id: 2 })).toEqual({ envoye: true });
+    expect(await sim.appeler('relais_envoyer_manques', { jeu: 'kestrad' })).toEqual({ envoyes: 4, restants: 0 });
+    expect(vus.map((e) => [e.manque, e.rejeu, e.ok])).toEqual([2, 1, 3, 4, 5].map((id) => [id, true, true]));
+    expect(await sim.appeler('relais_manques', {})).toEqual({});
+  });
+
+  it('without ?manques nothing is kept; forgetting empties the list', async () => {
+    expect(await appeler('', 'relais_manques')).toEqual({});
+    const sim = creerSimulateur('?manques=3', { pas: 0 });
+    expect(await sim.appeler('relais_oublier_manques', { jeu: 'kestrad' })).toBeNull();
+    expect(await sim.appeler('relais_manques', {})).toEqual({});
+  });
+
   it('pack_present is false', async () => {
     expect(await appeler('', 'pack_present', { slug: 'zandor' })).toBe(false);
   });

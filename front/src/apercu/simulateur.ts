@@ -1,6 +1,6 @@
 import { CATALOGUE, CONFIGURATION } from '../jeux/catalogue';
 import { PRIX_PAR_DEFAUT } from '../jeux/prix';
-import type { EntreeJournal, Json } from '../noyau/commandes';
+import type { AppelManque, EntreeJournal, Json } from '../noyau/commandes';
 
 // Canned answers for every command, so that the whole front end can be used and shown in an
 // ordinary browser. The page's query decides what the sample account owns and what is installed.
@@ -19,6 +19,8 @@ export interface OptionsApercu {
   achat: boolean;
   /** An error text the preview's game install ends with (?echec=…), to show how a failure reads. */
   echec: string;
+  /** Calls kestrad missed while closed (?manques=N), back and offered for sending. */
+  manques: number;
 }
 
 export function lireOptions(query: string): OptionsApercu {
@@ -33,8 +35,37 @@ export function lireOptions(query: string): OptionsApercu {
     onglet: q.get('onglet') ?? '',
     achat: q.get('achat') === '1',
     echec: q.get('echec') ?? '',
+    manques: Math.max(0, Math.min(500, Number.parseInt(q.get('manques') ?? '0', 10) || 0)),
   };
 }
+
+const VIEWERS_MANQUES = ['nina.rose', 'theo_live', 'kaya.fx', 'marco77', 'ile.sun'];
+const ROUTES_MANQUES = ['bombe', 'roue', 'tourelle'];
+
+/** The preview's kept calls: kestrad was closed a while ago, its calls two seconds apart, oldest first. */
+function appelsManques(n: number, maintenant: number): AppelManque[] {
+  return Array.from({ length: n }, (_, i) => ({
+    heure: maintenant - 70_000 - (n - 1 - i) * 2_000,
+    id: i + 1,
+    outil: 'TikFinity',
+    route: ROUTES_MANQUES[i % ROUTES_MANQUES.length]!,
+    viewer: VIEWERS_MANQUES[i % VIEWERS_MANQUES.length]!,
+  }));
+}
+
+/** The journal entry of a kept call: its failure, or its replay. */
+const entreeManque = (a: AppelManque, heure: number, rejeu: boolean): EntreeJournal => ({
+  heure,
+  jeu: 'kestrad',
+  route: a.route,
+  viewer: a.viewer,
+  outil: a.outil,
+  methode: 'POST',
+  ok: rejeu,
+  detail: rejeu ? '' : 'jeu fermé',
+  manque: a.id,
+  ...(rejeu ? { rejeu: true } : {}),
+});
 
 function journal(maintenant: number): EntreeJournal[] {
   return [
@@ -201,6 +232,33 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
     return typeof reponseAppels === 'string' ? Promise.reject(reponseAppels) : Promise.resolve({ ...reponseAppels });
   }
 
+  // Kept calls of kestrad: its failures are in the journal, newest first, after the sample calls.
+  let manques = appelsManques(o.manques, horloge());
+  const echecsManques = [...manques].reverse().slice(0, 76).map((a) => entreeManque(a, a.heure, false));
+
+  // Sends as the relay does, one by one, each replay announced as the "relais" event.
+  async function envoyerManques(args: Record<string, unknown>): Promise<Json> {
+    if (args.jeu !== 'kestrad') return { envoyes: 0, restants: 0 };
+    let envoyes = 0;
+    while (manques.length > 0) {
+      const a = manques[0]!;
+      manques = manques.slice(1);
+      await attendre(pas);
+      bus.emettre('relais', entreeManque(a, horloge(), true));
+      envoyes++;
+    }
+    return { envoyes, restants: 0 };
+  }
+
+  async function renvoyer(args: Record<string, unknown>): Promise<Json> {
+    const a = manques.find((m) => m.id === args.id);
+    if (!a) throw 'appel_absent';
+    manques = manques.filter((m) => m !== a);
+    await attendre(pas);
+    bus.emettre('relais', entreeManque(a, horloge(), true));
+    return { envoye: true };
+  }
+
   function repondre(nom: string, args: Record<string, unknown>): Json {
     switch (nom) {
       case 'session_ouverte':
@@ -215,7 +273,16 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
       case 'catalogue':
         return CATALOGUE.map((j) => ({ id: j.slug, name: j.nom, size: '40 Mo', version: VERSION_APERCU }));
       case 'relais_etat':
-        return { erreur: null, journal: journalVide ? [] : (journal(horloge()) as unknown as Json), port: CONFIGURATION.port_relais };
+        return {
+          erreur: null,
+          journal: journalVide ? [] : ([...journal(horloge()), ...echecsManques] as unknown as Json),
+          port: CONFIGURATION.port_relais,
+        };
+      case 'relais_manques':
+        return manques.length === 0 ? {} : { kestrad: { appels: manques as unknown as Json, joignable: true } };
+      case 'relais_oublier_manques':
+        if (args.jeu === 'kestrad') manques = [];
+        return null;
       case 'relais_vider':
         journalVide = true;
         return null;
@@ -237,7 +304,11 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
           ? installerPack(args)
           : nom === 'appel_local'
             ? appelerLocal(args)
-            : Promise.resolve(repondre(nom, args)),
+            : nom === 'relais_envoyer_manques'
+              ? envoyerManques(args)
+              : nom === 'relais_renvoyer'
+                ? renvoyer(args)
+                : Promise.resolve(repondre(nom, args)),
     ecouter: bus.ecouter,
     emettre: bus.emettre,
     appelsLocaux,

@@ -4,6 +4,7 @@ import { useContext } from 'preact/hooks';
 import type { Pont } from '../domaine/dependances';
 import { creerDialogues } from '../domaine/dialogues';
 import { creerInstallations } from '../domaine/installations';
+import { creerManques } from '../domaine/manques';
 import { creerRelais } from '../domaine/relais';
 import { creerSession } from '../domaine/session';
 import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour';
@@ -32,6 +33,8 @@ export function creerEtatCadre(deps: DependancesCadre) {
   });
   const installations = creerInstallations(deps);
   const relais = creerRelais(deps);
+  // Beside the journal too: a call kept while another screen is shown is offered on return.
+  const manques = creerManques(deps);
   // Beside the journal it counts: the links tab's chart must not start afresh at each visit.
   const activite = creerActivite(deps, relais);
   // Here rather than in the account screen: an install under way outlives a visit to another screen.
@@ -52,7 +55,7 @@ export function creerEtatCadre(deps: DependancesCadre) {
 
   /** Events are heard once for the whole window; the returned operation stops them. */
   function ecouter(): () => void {
-    const fins = [installations.ecouter(), relais.ecouter(), activite.ecouter()];
+    const fins = [installations.ecouter(), relais.ecouter(), activite.ecouter(), manques.ecouter()];
     return () => fins.forEach((f) => f());
   }
 
@@ -64,6 +67,7 @@ export function creerEtatCadre(deps: DependancesCadre) {
     session,
     installations,
     relais,
+    manques,
     activite,
     dialogues,
     miseAJour,

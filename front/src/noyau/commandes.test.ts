@@ -21,8 +21,8 @@ const { table, absente } = tableDuProgramme();
 if (absente) console.warn(`NOTICE: command table comparison with the back end skipped: ${absente}`);
 
 describe('command table', () => {
-  it('lists the sixteen commands and two events', () => {
-    expect(Object.keys(TABLE_COMMANDES)).toHaveLength(16);
+  it('lists the twenty commands and two events', () => {
+    expect(Object.keys(TABLE_COMMANDES)).toHaveLength(20);
     expect(EVENEMENTS).toEqual(['progres', 'relais']);
   });
 

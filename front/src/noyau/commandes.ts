@@ -1,4 +1,4 @@
-// The one description of the back end as the page sees it: the sixteen commands (arguments and
+// The one description of the back end as the page sees it: the commands (arguments and
 // result) and the two events. Every call in the front end is checked against these types, and
 // TABLE_COMMANDES repeats the same facts at run time so that a test can hold them against the
 // back end's own table.
@@ -16,7 +16,23 @@ export interface EntreeJournal {
   detail: string;
   /** The call's Origin header, when it had one: the web page that sent it. */
   origine?: string;
+  /** The kept call this entry is about: a call the game did not answer, or its replay. */
+  manque?: number;
+  /** True for a kept call sent again. */
+  rejeu?: boolean;
 }
+
+/** A call kept because its game did not answer, as relais_manques lists it. */
+export interface AppelManque {
+  heure: number;
+  id: number;
+  outil: string;
+  route: string;
+  viewer: string;
+}
+
+/** Per game (court), only games with kept calls: the calls, oldest first, and whether the game's port answers now. */
+export type Manques = Record<string, { appels: AppelManque[]; joignable: boolean }>;
 
 export interface EtatRelais {
   erreur: string | null;
@@ -61,6 +77,10 @@ export interface Commandes {
   appel_local: { args: { url: string; corps?: Json }; resultat: ReponseLocale };
   relais_etat: { args: Rien; resultat: EtatRelais };
   relais_vider: { args: Rien; resultat: null };
+  relais_manques: { args: Rien; resultat: Manques };
+  relais_envoyer_manques: { args: { jeu: string }; resultat: { envoyes: number; restants: number } };
+  relais_oublier_manques: { args: { jeu: string }; resultat: null };
+  relais_renvoyer: { args: { id: number }; resultat: { envoye: boolean } };
 }
 
 export interface Evenements {
@@ -101,6 +121,10 @@ export const TABLE_COMMANDES = {
   appel_local: { genre: 'async', arguments: { url: 'chaine', corps: 'json?' } },
   relais_etat: { genre: 'sync', arguments: {} },
   relais_vider: { genre: 'sync', arguments: {} },
+  relais_manques: { genre: 'async', arguments: {} },
+  relais_envoyer_manques: { genre: 'async', arguments: { jeu: 'chaine' } },
+  relais_oublier_manques: { genre: 'sync', arguments: { jeu: 'chaine' } },
+  relais_renvoyer: { genre: 'async', arguments: { id: 'json' } },
 } as const satisfies { [N in NomCommande]: DescriptionCommande<N> };
 
 export const EVENEMENTS: readonly NomEvenement[] = ['progres', 'relais'];

@@ -10,6 +10,7 @@ import { ouvrirNavigateur } from '../../../../noyau/navigateur';
 import { lirePreference } from '../../../../noyau/preferences';
 import { t } from '../../../../textes/i18n';
 import type { EcranJeuEtat } from '../../ecran';
+import { BandeauManques } from '../../manques/BandeauManques';
 import { PanneauMulti } from './multi/PanneauMulti';
 import { liensColles } from './pret';
 import './jouer.css';
@@ -32,7 +33,7 @@ function Ligne({ fait, texte }: { fait: boolean; texte: string }) {
 }
 
 function CartePret({ jeu, installee }: Pick<Proprietes, 'jeu' | 'installee'>) {
-  const { relais } = useCadre();
+  const { relais, manques } = useCadre();
   // The journal is read once when the tab opens (and for each game); a failed read leaves the line unchecked.
   const [colles, setColles] = useState(false);
   useEffect(() => {
@@ -54,6 +55,7 @@ function CartePret({ jeu, installee }: Pick<Proprietes, 'jeu' | 'installee'>) {
         <Ligne fait={relais.etat.value.erreur === null} texte={t('j.pret.relais', { port: PORT_RELAIS })} />
         <Ligne fait={lirePreference(`vxg_overlay_${jeu.slug}`) === '1'} texte={t('j.pret.overlay')} />
       </ul>
+      <BandeauManques court={jeu.court} manques={manques} />
     </section>
   );
 }

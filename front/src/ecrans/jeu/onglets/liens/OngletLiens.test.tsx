@@ -30,6 +30,8 @@ interface OptionsMontage {
   query?: string;
   /** Each answer of relais_etat, in place of a running relay with `journal`. */
   relaisEtat?: () => Promise<unknown>;
+  /** Answers of other commands (the kept calls' ones); null otherwise. */
+  repondre?: Record<string, (args: unknown) => unknown>;
 }
 
 function monter(options: OptionsMontage = {}) {
@@ -37,7 +39,7 @@ function monter(options: OptionsMontage = {}) {
   const appeler = vi.fn(async (nom: string, _args?: unknown) => {
     if (nom === 'relais_etat') return options.relaisEtat ? options.relaisEtat() : { erreur: null, journal: options.journal ?? [], port: 7480 };
     if (nom === 'appel_local') return options.appelLocal ? options.appelLocal() : { status: 200, corps: '{"ok":true}' };
-    return null;
+    return options.repondre?.[nom]?.(_args) ?? null;
   });
   const etat = creerEtatCadre({
     appeler: appeler as never,
@@ -218,7 +220,56 @@ describe('links tab', () => {
     expect(etat.relais.lu.value).toBe(false);
     fireEvent.click(rendu.container.querySelectorAll('[data-role="tester"]')[15]!);
     await waitFor(() => expect(rendu.container.querySelector('[data-resultat="relais"]')?.textContent).toBe('Relais arrêté'));
-    expect(appeler.mock.calls.map(([nom]) => nom)).toEqual(['relais_etat', 'relais_etat']);
+    // The kept calls' list is read beside it (a command of its own); the relay state twice, no more.
+    expect(appeler.mock.calls.map(([nom]) => nom).filter((nom) => nom !== 'relais_manques')).toEqual(['relais_etat', 'relais_etat']);
+  });
+
+  it('the calls the game missed: a banner once it answers, sent in one press, and "Renvoyer" only on failed calls still kept', async () => {
+    let gardes = [
+      { heure: 1, id: 1, outil: 'TikFinity', route: 'bombe', viewer: 'nina' },
+      { heure: 2, id: 2, outil: 'TikFinity', route: 'roue', viewer: 'theo' },
+    ];
+    let joignable = false;
+    const { rendu, appeler, emettre } = monter({
+      journal: [
+        entree('kestrad', 'theo', { ok: false, detail: 'jeu fermé', manque: 2 }),
+        entree('kestrad', 'nina', { ok: false, detail: 'jeu fermé', manque: 1 }),
+        entree('kestrad', 'zoe', { ok: false, detail: 'panne' }),
+        entree('kestrad', 'old', { ok: false, detail: 'jeu fermé', manque: 7 }),
+      ],
+      repondre: {
+        relais_manques: () => (gardes.length ? { kestrad: { appels: gardes, joignable } } : {}),
+        relais_envoyer_manques: () => {
+          gardes = [];
+          return { envoyes: 2, restants: 0 };
+        },
+      },
+    });
+    await waitFor(() => expect(rendu.container.querySelectorAll('[data-role="renvoyer"]')).toHaveLength(2));
+    // The game does not answer yet: nothing to press.
+    expect(rendu.container.querySelector('.bandeau-manques')).toBeNull();
+    joignable = true;
+    emettre(entree('kestrad', 'luna'));
+    const bandeau = await waitFor(() => screen.getByRole('status'));
+    expect(bandeau.textContent).toContain('2 appels n’ont pas atteint le jeu');
+    fireEvent.click(screen.getByText('Les envoyer'));
+    await waitFor(() => expect(messageToast.value).toBe('Envoyés au jeu : 2'));
+    expect(appeler).toHaveBeenCalledWith('relais_envoyer_manques', { jeu: 'kestrad' });
+    await waitFor(() => expect(rendu.container.querySelector('.bandeau-manques')).toBeNull());
+    expect(rendu.container.querySelectorAll('[data-role="renvoyer"]')).toHaveLength(0);
+  });
+
+  it('one missed call reads in the singular; "Renvoyer" sends that call', async () => {
+    const { rendu, appeler } = monter({
+      journal: [entree('kestrad', 'nina', { ok: false, detail: 'jeu fermé', manque: 5 })],
+      repondre: {
+        relais_manques: () => ({ kestrad: { appels: [{ heure: 1, id: 5, outil: '', route: 'bombe', viewer: 'nina' }], joignable: true } }),
+        relais_renvoyer: () => ({ envoye: true }),
+      },
+    });
+    await waitFor(() => expect(screen.getByRole('status').textContent).toContain('1 appel n’a pas atteint le jeu'));
+    fireEvent.click(rendu.container.querySelector('[data-role="renvoyer"]')!);
+    await waitFor(() => expect(appeler).toHaveBeenCalledWith('relais_renvoyer', { id: 5 }));
   });
 
   it('copies one link, and the whole list in its format', async () => {

@@ -2,12 +2,14 @@ import { Copy, Info } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 import { useCadre } from '../../../../cadre/etat';
 import { PORT_RELAIS } from '../../../../domaine/relais';
+import { texteErreur } from '../../../../noyau/erreurs';
 import { couleurTon, groupesDe, textesAction, textesGroupe, type Recherches } from '../../../../jeux/actions';
 import { outilInitial, retenirOutil, retenirVariable, variableRetenue, type Outil } from '../../../../jeux/outils';
 import { copierTexte } from '../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';
 import { t, tj, type CleApp } from '../../../../textes/i18n';
+import { BandeauManques } from '../../manques/BandeauManques';
 import type { ProprietesOnglet } from '../proprietes';
 import { GraphiqueActivite } from './activite/GraphiqueActivite';
 import { LigneAction } from './LigneAction';
@@ -84,6 +86,12 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
   }
 
   const journal = relais.etat.value.journal.filter((e) => e.jeu === jeu.court);
+  const { manques } = cadre;
+  // The journal's "Renvoyer": a failed call the relay still keeps; the toast says when it did not go.
+  const renvoyer = async (id: number) => {
+    const r = await manques.renvoyer(id);
+    if (r !== true) afficherToast(r === false ? t('l.res.ko') : texteErreur(r));
+  };
 
   return (
     <div class="onglet-liens" style={{ '--outil': outil.couleur }}>
@@ -128,6 +136,8 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
         </div>
       )}
 
+      <BandeauManques court={jeu.court} manques={manques} />
+
       <div class="onglet-liens__colonnes">
         <div class="onglet-liens__groupes">
           {(toutes ? groupes : premiereImage(groupes, Math.ceil(window.innerHeight / HAUTEUR_MIN_LIGNE))).map(({ groupe, textes, actions }) => (
@@ -158,6 +168,8 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
         <PanneauJournal
           entrees={journal}
           vider={() => void relais.vider()}
+          renvoyable={(e) => !e.ok && e.rejeu !== true && manques.garde(e.jeu, e.manque)}
+          renvoyer={(id) => void renvoyer(id)}
         />
       </div>
     </div>

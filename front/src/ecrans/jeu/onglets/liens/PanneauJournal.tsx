@@ -7,10 +7,11 @@ export function heureJournal(heure: number, locale: string): string {
   return new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' }).format(heure);
 }
 
-/** The entry's second line: tool and method, then what went wrong when it did. */
+/** The entry's second line: tool and method, then what went wrong when it did, and whether it was sent again. */
 export function detailEntree(e: EntreeJournal): string {
   const parties = [e.outil, e.methode].filter((p) => p !== '');
   if (!e.ok) parties.push(e.detail !== '' ? texteDetail(e.detail) : t('l.res.ko'));
+  if (e.rejeu === true) parties.push(t('l.journal.rejeu'));
   return parties.join(' · ');
 }
 
@@ -23,7 +24,18 @@ export function origineEntree(e: EntreeJournal): string | null {
 export const estRefusee = (e: EntreeJournal) => !e.ok && cleDetail(e.detail) === 'l.detail.page_refusee';
 
 /** The last calls the relay received for this game; "Vider" empties the whole journal. */
-export function PanneauJournal({ entrees, vider }: { entrees: EntreeJournal[]; vider: () => void }) {
+export function PanneauJournal({
+  entrees,
+  vider,
+  renvoyable = () => false,
+  renvoyer = () => {},
+}: {
+  entrees: EntreeJournal[];
+  vider: () => void;
+  /** A failed call the relay still keeps, which the entry offers to send again. */
+  renvoyable?: (e: EntreeJournal) => boolean;
+  renvoyer?: (id: number) => void;
+}) {
   const locale = localeCourante();
   return (
     <aside class="carte panneau-journal">
@@ -55,6 +67,16 @@ export function PanneauJournal({ entrees, vider }: { entrees: EntreeJournal[]; v
                     <div class="entree-journal__origine" title={origine}>
                       {t('l.journal.origine', { origine })}
                     </div>
+                  )}
+                  {renvoyable(e) && e.manque !== undefined && (
+                    <button
+                      type="button"
+                      class="bouton bouton--discret bouton--petit entree-journal__renvoyer"
+                      data-role="renvoyer"
+                      onClick={() => renvoyer(e.manque!)}
+                    >
+                      {t('l.renvoyer')}
+                    </button>
                   )}
                 </div>
                 <time class="entree-journal__heure">{heureJournal(e.heure, locale)}</time>
