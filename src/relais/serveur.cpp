@@ -159,9 +159,10 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
   const std::optional<ReponseLocale> reponse = co_await c.client.appeler(appel);
   Issue issue = issue_appel(reponse);
   // Without any answer the game never saw the call: it is kept to be sent once the game is back.
-  // A game that answered, even with its own error, received it.
+  // A game that answered, even with its own error, received it. The launcher's own test calls
+  // are no viewer's gift.
   std::uint64_t manque = 0;
-  if (!reponse && !route_sans_pseudo(*jeu, route)) {
+  if (!reponse && !route_sans_pseudo(*jeu, route) && infos.outil != nom_outil_test) {
     AppelManque garde;
     garde.jeu = std::string(court);
     garde.port = jeu->port;

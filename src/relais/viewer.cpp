@@ -34,7 +34,7 @@ struct Outil {
 };
 constexpr std::array outils{Outil{"tikfinity", "TikFinity"}, Outil{"synclive", "SyncLive"},
                             Outil{"tik360", "Tik360"}, Outil{"streamtoearn", "StreamToEarn"},
-                            Outil{"vexora-games", "Test Vexora Games"}};
+                            Outil{"vexora-games", nom_outil_test}};
 
 bool commence_par(std::string_view texte, std::string_view debut) { return texte.substr(0, debut.size()) == debut; }
 

@@ -22,6 +22,9 @@ struct InfosViewer {
   std::string outil;  // "TikFinity", "SyncLive", "Tik360", "StreamToEarn", "Test Vexora Games" or empty
 };
 
+// The tool name of the launcher's own test calls (the links tab's "Tester").
+inline constexpr std::string_view nom_outil_test = "Test Vexora Games";
+
 inline constexpr std::size_t longueur_max_pseudo = 40;      // characters in a viewer name
 inline constexpr std::uint64_t multiplicateur_max_combo = 50;
 inline constexpr int profondeur_max_recherche = 3;           // objects below the top-level one

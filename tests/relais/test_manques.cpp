@@ -130,10 +130,14 @@ TEST_F(Manques_, SeulsLesAppelsSansReponseSontGardes) {
   EXPECT_EQ(status_de(appel_outil("/moltzepha/fruit", "luna")), 502);  // the game answered 500: it received it
   EXPECT_EQ(status_de(echanger(relais->port(), "GET /kestrad/etat HTTP/1.1\r\n\r\n").reponse), 502);  // diagnostic
   EXPECT_EQ(status_de(echanger(relais->port(), "GET /nope/x HTTP/1.1\r\n\r\n").reponse), 404);
+  // The links tab's "Tester" with the game closed: a test, no viewer's gift.
+  EXPECT_EQ(status_de(echanger(relais->port(), "GET /kestrad/roue HTTP/1.1\r\nUser-Agent: vexora-games-test\r\n\r\n").reponse),
+            502);
   EXPECT_TRUE(vxg::relais_manques(p).empty());
   auto j = journal();
-  ASSERT_EQ(j.size(), 1u);
+  ASSERT_EQ(j.size(), 2u);
   EXPECT_FALSE(j[0].contains("manque"));
+  EXPECT_FALSE(j[1].contains("manque"));
   EXPECT_EQ(evenements.liste()[0].second.find("manque"), std::string::npos);
 }
 
