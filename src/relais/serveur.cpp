@@ -156,13 +156,15 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
   AppelLocal appel;
   appel.port = jeu->port;
   appel.cible = std::move(complets.chemin);
-  const std::optional<ReponseLocale> reponse = co_await c.client.appeler(appel);
+  std::optional<ReponseLocale> reponse = co_await c.client.appeler(appel);
+  const bool sans_reponse = !reponse;
   Issue issue = issue_appel(reponse);
+  reponse.reset();  // a game's answer may be large: only its detail outlives this point
   // Without any answer the game never saw the call: it is kept to be sent once the game is back.
   // A game that answered, even with its own error, received it. The launcher's own test calls
   // are no viewer's gift.
   std::uint64_t manque = 0;
-  if (!reponse && !route_sans_pseudo(*jeu, route) && infos.outil != nom_outil_test) {
+  if (sans_reponse && !route_sans_pseudo(*jeu, route) && infos.outil != nom_outil_test) {
     AppelManque garde;
     garde.jeu = std::string(court);
     garde.port = jeu->port;
