@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "installation/commandes_installation.hpp"
+#include "installation/limite_pendant_jeu.hpp"
 #include "relais/commandes_relais.hpp"
 #include "service/commandes_service.hpp"
 
@@ -70,6 +71,12 @@ std::vector<Commande> construire_table() {
       {"relais_vider", sync, {}, [](Contexte& c, const json&) -> Resultat {
          relais_vider(c.p);
          return json(nullptr);
+       }},
+      {"limite_telechargement", sync, {}, [](Contexte& c, const json&) {
+         return en_json(limite_telechargement(c.app, c.etat));
+       }},
+      {"regler_limite_telechargement", sync, {{"active", valeur}, {"mo_s", valeur}}, [](Contexte& c, const json& a) {
+         return en_json(regler_limite_telechargement(c.app, c.etat, a.at("active"), a.at("mo_s")));
        }},
   };
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The sixteen commands between the page and the back end: names, kinds, arguments and handlers.
+// The commands between the page and the back end: names, kinds, arguments and handlers.
 // Transport-free: the window's channel, the command runner and the tests drive the same table.
 #include <expected>
 #include <functional>

@@ -1,4 +1,4 @@
-// The one description of the back end as the page sees it: the sixteen commands (arguments and
+// The one description of the back end as the page sees it: the commands (arguments and
 // result) and the two events. Every call in the front end is checked against these types, and
 // TABLE_COMMANDES repeats the same facts at run time so that a test can hold them against the
 // back end's own table.
@@ -42,6 +42,12 @@ export interface ReponseLocale {
   corps: string;
 }
 
+/** The download limit that holds while a game started by the launcher runs (Mo/s, off by default). */
+export interface LimiteTelechargement {
+  active: boolean;
+  mo_s: number;
+}
+
 type Rien = Record<never, never>;
 
 export interface Commandes {
@@ -61,6 +67,8 @@ export interface Commandes {
   appel_local: { args: { url: string; corps?: Json }; resultat: ReponseLocale };
   relais_etat: { args: Rien; resultat: EtatRelais };
   relais_vider: { args: Rien; resultat: null };
+  limite_telechargement: { args: Rien; resultat: LimiteTelechargement };
+  regler_limite_telechargement: { args: { active: boolean; mo_s: number }; resultat: LimiteTelechargement };
 }
 
 export interface Evenements {
@@ -101,6 +109,8 @@ export const TABLE_COMMANDES = {
   appel_local: { genre: 'async', arguments: { url: 'chaine', corps: 'json?' } },
   relais_etat: { genre: 'sync', arguments: {} },
   relais_vider: { genre: 'sync', arguments: {} },
+  limite_telechargement: { genre: 'sync', arguments: {} },
+  regler_limite_telechargement: { genre: 'sync', arguments: { active: 'json', mo_s: 'json' } },
 } as const satisfies { [N in NomCommande]: DescriptionCommande<N> };
 
 export const EVENEMENTS: readonly NomEvenement[] = ['progres', 'relais'];
