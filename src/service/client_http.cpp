@@ -350,6 +350,7 @@ std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
     t.entetes_recus = &entetes_recus;
     t.morceau = &morceau;
     t.limiteur = etat_->limiteur.get();
+    if (t.limiteur) t.limiteur->relire();
     auto r = executer(*etat_, {url}, t);
     if (!r) return r;
     // An empty body never reached the write callback: the headers are still announced once.

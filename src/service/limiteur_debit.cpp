@@ -19,6 +19,11 @@ std::optional<std::uint64_t> LimiteurDebit::limite(Horloge::time_point maintenan
   return lue;
 }
 
+void LimiteurDebit::relire() {
+  std::lock_guard garde(mutex_);
+  lue_a_.reset();
+}
+
 LimiteurDebit::Horloge::time_point LimiteurDebit::reserver(Horloge::time_point maintenant, std::size_t octets,
                                                           std::optional<std::uint64_t> debit) {
   std::lock_guard garde(mutex_);

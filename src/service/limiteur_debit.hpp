@@ -27,6 +27,10 @@ public:
   // holding any lock, in slices, and stops waiting as soon as the limit is lifted.
   void payer(std::size_t octets);
 
+  // The next chunk asks the source again: a new download does not go on a reading made before it
+  // (a game started just before would otherwise be noticed only after a second of full speed).
+  void relire();
+
   // The pacing itself: when the transfer that received `octets` at `maintenant` may go on under
   // `debit` bytes per second, the chunks of every transfer being lined up one after the other.
   // Without a limit, now, and the line is forgotten.
