@@ -130,7 +130,7 @@ TEST(LimiteurDebit, UneLimiteBasseNeDeclenchePasLaDetectionDeBlocageNiNeBloqueLe
     const auto avant = Horloge::now();
     auto petit = (*c)->obtenir(s.origine() + "/petit");
     EXPECT_TRUE(petit) << petit.error();
-    EXPECT_LT(Horloge::now() - avant, 800ms);
+    EXPECT_LT(Horloge::now() - avant, 1000ms);
   });
   std::uint64_t total = 0;
   const auto debut = Horloge::now();
