@@ -68,6 +68,28 @@ describe('account screen in the browser preview', () => {
     await page.waitForSelector('.ecran-jeu[data-slug="vexora-kestrad"]');
   });
 
+  it('download limit: off, then set and shown back as saved; a value out of bounds is refused', async () => {
+    await ouvrirCompte();
+    const interrupteur = page.getByRole('switch', { name: 'Pendant qu’un jeu tourne, limiter les téléchargements à' });
+    const champ = page.getByLabel('Limite de téléchargement en Mo/s');
+    const etat = page.locator('.compte__limite-etat');
+    await page.getByText('Pas de limite : les téléchargements vont à pleine vitesse.').waitFor();
+    expect(await interrupteur.isChecked()).toBe(false);
+    expect(await champ.inputValue()).toBe('2');
+    await champ.fill('0,5');
+    await champ.press('Enter');
+    await interrupteur.click();
+    await page.getByText('Limite enregistrée : 0,5 Mo/s au plus pendant qu’un jeu tourne.').waitFor();
+    expect(await interrupteur.isChecked()).toBe(true);
+    await capturer(page, 'compte-limite');
+
+    await champ.fill('5000');
+    await champ.press('Enter');
+    await page.getByText('Indique un nombre de Mo/s entre 0,1 et 1000.').waitFor();
+    expect(espaces(await etat.innerText())).toBe('Limite enregistrée : 0,5 Mo/s au plus pendant qu’un jeu tourne.');
+    expect(await interrupteur.isChecked()).toBe(true);
+  });
+
   it('Premium: gold badge, its end date, nothing bought', async () => {
     await ouvrirCompte('&possede=premium');
     expect(await page.locator('.compte__badge--or').innerText()).toBe('PREMIUM VEXORA');

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "installation/commandes_installation.hpp"
+#include "installation/limite_pendant_jeu.hpp"
 #include "relais/commandes_relais.hpp"
 #include "service/commandes_service.hpp"
 
@@ -81,6 +82,12 @@ std::vector<Commande> construire_table() {
        }},
       {"relais_renvoyer", async, {{"id", valeur}}, [](Contexte& c, const json& a) {
          return en_json(relais_renvoyer(c.app, c.p, a.at("id")));
+       }},
+      {"limite_telechargement", sync, {}, [](Contexte& c, const json&) {
+         return en_json(limite_telechargement(c.app, c.etat));
+       }},
+      {"regler_limite_telechargement", sync, {{"active", valeur}, {"mo_s", valeur}}, [](Contexte& c, const json& a) {
+         return en_json(regler_limite_telechargement(c.app, c.etat, a.at("active"), a.at("mo_s")));
        }},
   };
 }

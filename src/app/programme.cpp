@@ -7,6 +7,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "installation/limite_pendant_jeu.hpp"
 #include "relais/serveur.hpp"
 #include "service/client_http.hpp"
 
@@ -73,9 +74,11 @@ int executer_relais(std::ostream& sortie, std::ostream& erreurs) {
 std::expected<std::unique_ptr<Programme>, std::string> Programme::creer(std::unique_ptr<Plateforme> plateforme,
                                                                          Config config, Emetteur emettre) {
   auto relais = std::make_shared<EtatRelais>();
-  auto client = creer_client_http(config);
-  if (!client) return std::unexpected(std::string("client http"));
   std::unique_ptr<Programme> programme(new Programme(std::move(plateforme), std::move(config), std::move(emettre)));
+  // The client lives in partage_, which goes before app_ and etat_: the limit's source may use them.
+  auto client = creer_client_http(programme->app_.config, delai_blocage_defaut,
+                                  [&app = programme->app_, &etat = programme->etat_] { return limite_en_vigueur(app, etat); });
+  if (!client) return std::unexpected(std::string("client http"));
   programme->partage_.client = std::move(*client);
   programme->partage_.relais = std::move(relais);
   return programme;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "etat/reglages.hpp"
 #include "etat/verrou.hpp"
+#include "plateforme/plateforme.hpp"
 
 namespace vxg {
 
@@ -23,6 +25,9 @@ struct Attente {
 struct Etat {
   Verrou<std::optional<std::string>> session;
   Verrou<std::optional<Attente>> attente;
+  Verrou<std::optional<Reglages>> reglages;  // reglages.json once read or written
+  // The games started by lancer_jeu that may still run (see jeux_lances.hpp).
+  Verrou<std::vector<std::shared_ptr<const Processus>>> jeux_lances;
 };
 
 // One call handled by the relay; also the payload of the "relais" event.

@@ -1,11 +1,12 @@
 #include "catalogue/catalogue.hpp"
 #include "etat/dossiers.hpp"
+#include "etat/jeux_lances.hpp"
 #include "installation/commandes_installation.hpp"
 #include "installation/trouver_exe.hpp"
 
 namespace vxg {
 
-std::expected<void, std::string> lancer_jeu(const Application& app, Etat&, Partage&, const std::string& slug) {
+std::expected<void, std::string> lancer_jeu(const Application& app, Etat& etat, Partage&, const std::string& slug) {
   if (auto jeu = jeu_par_slug(slug); !jeu) return std::unexpected(jeu.error());
   auto jeux = dossier_jeux(app);
   if (!jeux) return std::unexpected(jeux.error());
@@ -14,8 +15,10 @@ std::expected<void, std::string> lancer_jeu(const Application& app, Etat&, Parta
   if (!exe) return std::unexpected(std::string("non_installe"));
   // The game's relative paths resolve against its own folder.
   const auto dossier = exe->has_parent_path() ? exe->parent_path() : dossier_jeu;
-  if (auto lance = app.plateforme.demarrer(*exe, dossier); !lance)
-    return std::unexpected("Lancement impossible : " + lance.error());
+  auto lance = app.plateforme.demarrer(*exe, dossier);
+  if (!lance) return std::unexpected("Lancement impossible : " + lance.error());
+  // Followed so that downloads can be slowed while it runs (limite_pendant_jeu.hpp).
+  retenir_jeu(etat, std::move(*lance));
   return {};
 }
 

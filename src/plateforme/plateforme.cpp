@@ -23,7 +23,7 @@ public:
     std::fprintf(stderr, "ouvrir %s\n", texte_chemin(dossier).c_str());
     return {};
   }
-  std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
+  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path& programme,
                                             const std::filesystem::path& dossier) override {
     return systeme_->demarrer(programme, dossier);
   }

@@ -10,6 +10,17 @@
 
 namespace vxg {
 
+// A program that `demarrer` started: followed without being waited for, so that it still outlives
+// this process and is never left as a zombie. Usable from any thread.
+class Processus {
+public:
+  virtual ~Processus() = default;
+  // The system's number for it (pid, process id).
+  virtual std::uint64_t identifiant() const = 0;
+  // Whether it still runs; answers at once, without waiting.
+  virtual bool en_cours() const = 0;
+};
+
 class Plateforme {
 public:
   virtual ~Plateforme() = default;
@@ -24,8 +35,8 @@ public:
   virtual std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) = 0;
   // Starts a program without arguments in the given working folder, inheriting the environment (and,
   // on POSIX systems, the standard streams) and no other descriptor or handle; not waited for, never
-  // left as a zombie, outliving this process.
-  virtual std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
+  // left as a zombie, outliving this process. The started program, to tell later whether it runs.
+  virtual std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path& programme,
                                                     const std::filesystem::path& dossier) = 0;
 };
 

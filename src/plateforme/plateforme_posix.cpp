@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -44,9 +48,25 @@ void preparer_enfant() {
   }
 }
 
+// What the two forked processes report through the pipe: the started program's pid (from the
+// middle one) and, when the program could not start, errno (from the program's own process).
+// Each message is written whole in one write, which a pipe keeps whole.
+struct Message {
+  int genre;  // genre_pid or genre_erreur
+  int valeur;
+};
+constexpr int genre_pid = 0;
+constexpr int genre_erreur = 1;
+
+void signaler(int tube, int genre, int valeur) {
+  const Message m{genre, valeur};
+  (void)!write(tube, &m, sizeof m);
+}
+
 // Runs argv detached: a double fork so the program is adopted by init (no zombie, survives us).
-std::expected<void, std::string> lancer_detache(const std::vector<std::string>& argv,
-                                                const std::filesystem::path* dossier) {
+// The program's pid on success.
+std::expected<pid_t, std::string> lancer_detache(const std::vector<std::string>& argv,
+                                                 const std::filesystem::path* dossier) {
   // Built before fork: the child of a threaded process should not allocate.
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -64,31 +84,76 @@ std::expected<void, std::string> lancer_detache(const std::vector<std::string>& 
     close(tube[0]);
     setsid();
     pid_t petit = fork();
+    if (petit > 0) signaler(tube[1], genre_pid, petit);
     if (petit != 0) _exit(petit < 0 ? 1 : 0);
     if (dossier != nullptr && chdir(dossier->c_str()) != 0) {
-      int e = errno;
-      (void)!write(tube[1], &e, sizeof e);
+      signaler(tube[1], genre_erreur, errno);
       _exit(127);
     }
     preparer_enfant();  // the error pipe is close-on-exec already: it still reports a failed exec
     execvp(args[0], args.data());
-    int e = errno;
-    (void)!write(tube[1], &e, sizeof e);
+    signaler(tube[1], genre_erreur, errno);
     _exit(127);
   }
   close(tube[1]);
   int statut = 0;
   while (waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
   }
-  int erreur = 0;
-  ssize_t lu;
-  while ((lu = read(tube[0], &erreur, sizeof erreur)) < 0 && errno == EINTR) {
+  // Until both writers are gone: the middle process has exited, the program has run exec or failed.
+  std::optional<pid_t> programme;
+  std::optional<int> erreur;
+  Message m{};
+  for (;;) {
+    const ssize_t lu = read(tube[0], &m, sizeof m);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu != static_cast<ssize_t>(sizeof m)) break;
+    if (m.genre == genre_pid) programme = m.valeur;
+    if (m.genre == genre_erreur) erreur = m.valeur;
   }
   close(tube[0]);
-  if (lu == static_cast<ssize_t>(sizeof erreur)) return std::unexpected(std::string(std::strerror(erreur)));
-  if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return std::unexpected(std::string("fork"));
-  return {};
+  if (erreur) return std::unexpected(std::string(std::strerror(*erreur)));
+  if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0 || !programme) return std::unexpected(std::string("fork"));
+  return *programme;
 }
+
+// The game is not our child (init adopted it): it is followed through a pidfd, which names this
+// very process even once its pid is reused and which becomes readable when it ends, zombie or
+// not. Kernels before 5.3 have none: kill(pid, 0) then, which a reused pid can fool.
+class ProcessusPosix : public Processus {
+public:
+  explicit ProcessusPosix(pid_t pid) : pid_(pid) {
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));  // close-on-exec by default
+    if (pidfd_ < 0 && errno == ESRCH) fini_ = true;
+  }
+  ~ProcessusPosix() override {
+    if (pidfd_ >= 0) ::close(pidfd_);
+  }
+  ProcessusPosix(const ProcessusPosix&) = delete;
+  ProcessusPosix& operator=(const ProcessusPosix&) = delete;
+
+  std::uint64_t identifiant() const override { return static_cast<std::uint64_t>(pid_); }
+
+  bool en_cours() const override {
+    if (fini_) return false;
+    bool court;
+    if (pidfd_ >= 0) {
+      pollfd p{pidfd_, POLLIN, 0};
+      int r;
+      while ((r = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {
+      }
+      court = r == 0;
+    } else {
+      court = ::kill(pid_, 0) == 0 || errno == EPERM;
+    }
+    if (!court) fini_ = true;
+    return court;
+  }
+
+private:
+  pid_t pid_;
+  int pidfd_ = -1;
+  mutable std::atomic<bool> fini_ = false;
+};
 
 class PlateformeSysteme : public Plateforme {
 public:
@@ -107,17 +172,22 @@ public:
   }
 
   std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) override {
-    return lancer_detache({"xdg-open", adresse}, nullptr);
+    if (auto lance = lancer_detache({"xdg-open", adresse}, nullptr); !lance) return std::unexpected(lance.error());
+    return {};
   }
 
   std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) override {
-    return lancer_detache({"xdg-open", dossier.string()}, nullptr);
+    if (auto lance = lancer_detache({"xdg-open", dossier.string()}, nullptr); !lance)
+      return std::unexpected(lance.error());
+    return {};
   }
 
-  std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
-                                            const std::filesystem::path& dossier) override {
+  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path& programme,
+                                                                  const std::filesystem::path& dossier) override {
     // The absolute path keeps execvp from searching PATH for a relative name.
-    return lancer_detache({std::filesystem::absolute(programme).string()}, &dossier);
+    auto pid = lancer_detache({std::filesystem::absolute(programme).string()}, &dossier);
+    if (!pid) return std::unexpected(pid.error());
+    return std::make_unique<ProcessusPosix>(*pid);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,23 @@ std::expected<void, std::string> ouvrir(const std::wstring& quoi) {
   return {};
 }
 
+// The process handle is kept: it names this very process even once its id is reused, and tells
+// whether it ended without waiting. It is not inheritable, so no other program gets it.
+class ProcessusWindows : public Processus {
+public:
+  ProcessusWindows(HANDLE processus, DWORD identifiant) : processus_(processus), identifiant_(identifiant) {}
+  ~ProcessusWindows() override { CloseHandle(processus_); }
+  ProcessusWindows(const ProcessusWindows&) = delete;
+  ProcessusWindows& operator=(const ProcessusWindows&) = delete;
+
+  std::uint64_t identifiant() const override { return identifiant_; }
+  bool en_cours() const override { return WaitForSingleObject(processus_, 0) == WAIT_TIMEOUT; }
+
+private:
+  HANDLE processus_;
+  DWORD identifiant_;
+};
+
 class PlateformeSysteme : public Plateforme {
 public:
   std::expected<std::filesystem::path, std::string> dossier_applications_locales() const override {
@@ -90,8 +108,8 @@ public:
 
   // Detached from this program's console and from its Ctrl+C, inheriting no handle: the game goes on
   // when the launcher ends.
-  std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
-                                            const std::filesystem::path& dossier) override {
+  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path& programme,
+                                                                  const std::filesystem::path& dossier) override {
     const std::filesystem::path absolu = std::filesystem::absolute(programme);
     // The program's name ends at the next quote, which no Windows path holds: quoted as it is.
     std::wstring ligne = L"\"" + absolu.native() + L"\"";
@@ -102,8 +120,7 @@ public:
                         DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, dossier.c_str(), &si, &pi))
       return std::unexpected(texte_erreur_windows(GetLastError()));
     CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return {};
+    return std::make_unique<ProcessusWindows>(pi.hProcess, pi.dwProcessId);
   }
 };
 

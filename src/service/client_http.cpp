@@ -62,6 +62,7 @@ struct ClientHttp::Etat {
   std::mutex mutex_poignees;
   std::vector<CURL*> libres;
   std::chrono::seconds blocage = delai_blocage_defaut;
+  std::unique_ptr<LimiteurDebit> limiteur;  // paces streamed downloads; none: never paced
 
   ~Etat() {
     for (CURL* h : libres) curl_easy_cleanup(h);
@@ -110,6 +111,7 @@ struct Transfert {
   std::size_t corps_max = taille_max_corps_garde;
   const std::function<bool(const ReponseHttp&)>* entetes_recus = nullptr;
   const std::function<bool(std::string_view)>* morceau = nullptr;
+  LimiteurDebit* limiteur = nullptr;  // streamed downloads only
   bool entetes_annonces = false;
   bool interrompu = false;
   std::string erreur_rappel;  // an exception caught in a callback, or the stall
@@ -188,6 +190,11 @@ size_t recevoir_corps(char* donnees, size_t taille, size_t nombre, void* p) {
     if (!annoncer_entetes(*t) || (t->morceau && *t->morceau && !(*t->morceau)(std::string_view(donnees, n)))) {
       t->interrompu = true;
       return 0;  // a count other than n aborts the transfer
+    }
+    if (t->limiteur) {
+      t->limiteur->payer(n);
+      // Our own pause is not the server's silence: the stall watch starts again from here.
+      t->dernier_mouvement = std::chrono::steady_clock::now();
     }
     return n;
   } catch (const std::exception& e) {
@@ -342,6 +349,8 @@ std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
     t.garder_corps = false;
     t.entetes_recus = &entetes_recus;
     t.morceau = &morceau;
+    t.limiteur = etat_->limiteur.get();
+    if (t.limiteur) t.limiteur->relire();
     auto r = executer(*etat_, {url}, t);
     if (!r) return r;
     // An empty body never reached the write callback: the headers are still announced once.
@@ -382,13 +391,15 @@ std::expected<std::string, std::string> ClientHttp::certificat_serveur(const std
   }
 }
 
-std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config, std::chrono::seconds blocage) {
+std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config, std::chrono::seconds blocage,
+                                                                          LimiteurDebit::Source limite) {
   try {
     std::call_once(init_curl, [] { curl_pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
     if (!curl_pret) return std::unexpected(std::string("libcurl n'a pas pu démarrer"));
 
     auto etat = std::make_unique<ClientHttp::Etat>();
     etat->blocage = std::max(blocage, std::chrono::seconds(1));
+    if (limite) etat->limiteur = std::make_unique<LimiteurDebit>(std::move(limite));
     etat->partage = curl_share_init();
     if (!etat->partage) return std::unexpected(std::string("libcurl : partage impossible"));
     if (curl_share_setopt(etat->partage, CURLSHOPT_LOCKFUNC, &ClientHttp::Etat::verrouiller) != CURLSHE_OK ||

@@ -15,6 +15,7 @@
 
 #include "etat/config.hpp"
 #include "etat/etat.hpp"
+#include "service/limiteur_debit.hpp"
 
 namespace vxg {
 
@@ -61,7 +62,8 @@ public:
   // GET with no header of ours; the whole body.
   std::expected<std::pair<ReponseHttp, std::string>, std::string> obtenir(const std::string& url);
   // GET streamed: `entetes_recus` once with the final response before the first chunk, then
-  // `morceau` per chunk; either returns false to abort. Memory stays flat.
+  // `morceau` per chunk; either returns false to abort. Memory stays flat. Paced by the client's
+  // limit, when it has one, after each chunk.
   std::expected<ReponseHttp, std::string> telecharger(const std::string& url,
                                                       const std::function<bool(const ReponseHttp&)>& entetes_recus,
                                                       const std::function<bool(std::string_view)>& morceau);
@@ -78,8 +80,10 @@ private:
 };
 
 // Builds the client: system CA store, plus `certificat_ca` when the deployment gives one. An error
-// when libcurl cannot be set up (the program then stops with "client http").
+// when libcurl cannot be set up (the program then stops with "client http"). With `limite`, every
+// streamed download (telecharger) is paced to the rate it gives at the time (see limiteur_debit.hpp).
 std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const Config& config,
-                                                                          std::chrono::seconds blocage = delai_blocage_defaut);
+                                                                          std::chrono::seconds blocage = delai_blocage_defaut,
+                                                                          LimiteurDebit::Source limite = {});
 
 }  // namespace vxg

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <thread>
 
 #include "../commun/plateforme_test.hpp"
 #include "app/commandes.hpp"
+#include "etat/fichier_atomique.hpp"
+#include "installation/limite_pendant_jeu.hpp"
 
 namespace vxg {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 struct Table : ::testing::Test {
   test::PlateformeTest plateforme;
@@ -35,7 +39,8 @@ struct Table : ::testing::Test {
 
 TEST_F(Table, CommandesAvecLeurGenre) {
   const std::set<std::string> sync = {"session_ouverte", "desinstaller_jeu", "jeux_installes", "ouvrir_dossier",
-                                      "pack_present",    "relais_etat",      "relais_vider",   "relais_oublier_manques"};
+                                      "pack_present",    "relais_etat",      "relais_vider",   "relais_oublier_manques",
+                                      "limite_telechargement", "regler_limite_telechargement"};
   const std::set<std::string> async = {"connexion_demarrer", "connexion_attendre", "deconnexion",    "api",
                                        "catalogue",          "installer_jeu",      "lancer_jeu",     "installer_pack",
                                        "appel_local",        "relais_manques",     "relais_envoyer_manques",
@@ -131,12 +136,74 @@ TEST_F(Table, UneExceptionDevientUneErreur) {
 
 TEST_F(Table, DescriptionDeLaTable) {
   auto d = description_table();
-  EXPECT_EQ(d.size(), 20u);
+  EXPECT_EQ(d.size(), 22u);
   EXPECT_EQ(d["api"], json::parse(R"({"genre":"async","arguments":{"chemin":"chaine","corps":"json"}})"));
   EXPECT_EQ(d["appel_local"]["arguments"]["corps"], "json?");
   EXPECT_EQ(d["ouvrir_dossier"]["genre"], "sync");
   EXPECT_EQ(d["relais_renvoyer"], json::parse(R"({"genre":"async","arguments":{"id":"json"}})"));
   EXPECT_EQ(d["relais_oublier_manques"], json::parse(R"({"genre":"sync","arguments":{"jeu":"chaine"}})"));
+  EXPECT_EQ(d["regler_limite_telechargement"],
+            json::parse(R"({"genre":"sync","arguments":{"active":"json","mo_s":"json"}})"));
+}
+
+TEST_F(Table, LimiteDeTelechargementRefuseCeQuiNestPasUnReglageEtNeChangeRien) {
+  const fs::path fichier = plateforme.racine / "donnees" / "com.vexora.games" / "reglages.json";
+  EXPECT_EQ(lancer("limite_telechargement", json::object())->dump(), R"({"active":false,"mo_s":2.0})");
+  ASSERT_TRUE(lancer("regler_limite_telechargement", json{{"active", true}, {"mo_s", 3}}));
+  const std::string avant = lire_fichier(fichier).value();
+  struct Cas {
+    json active, mo_s;
+    const char* erreur;
+  };
+  const std::vector<Cas> cas = {
+      {"oui", 2, texte_active_refusee},
+      {nullptr, 2, texte_active_refusee},
+      {1, 2, texte_active_refusee},
+      {false, "2", texte_limite_refusee},
+      {true, nullptr, texte_limite_refusee},
+      {true, 0.09, texte_limite_refusee},
+      {true, 0, texte_limite_refusee},
+      {true, -1, texte_limite_refusee},
+      {true, 1000.01, texte_limite_refusee},
+      {true, json::array({2}), texte_limite_refusee},
+  };
+  for (const auto& c : cas) {
+    auto r = lancer("regler_limite_telechargement", json{{"active", c.active}, {"mo_s", c.mo_s}});
+    ASSERT_FALSE(r) << c.active.dump() << " " << c.mo_s.dump();
+    EXPECT_EQ(r.error(), c.erreur);
+  }
+  EXPECT_EQ(lire_fichier(fichier).value(), avant);
+  EXPECT_EQ(lancer("limite_telechargement", json::object())->dump(), R"({"active":true,"mo_s":3.0})");
+
+  // Both bounds are accepted; turning the limit off keeps its value for next time.
+  EXPECT_EQ(lancer("regler_limite_telechargement", json{{"active", true}, {"mo_s", 0.1}})->dump(),
+            R"({"active":true,"mo_s":0.1})");
+  EXPECT_EQ(lancer("regler_limite_telechargement", json{{"active", false}, {"mo_s", 1000}})->dump(),
+            R"({"active":false,"mo_s":1000.0})");
+  Etat redemarre;
+  EXPECT_EQ(lire_reglages(app, redemarre), (Reglages{false, 1000}));
+}
+
+TEST_F(Table, LimiteEnVigueurSeulementQuandActiveEtQuUnJeuLanceTourne) {
+  const auto dossier_jeu = plateforme.racine / "donnees" / "com.vexora.games" / "jeux" / "vexora-kestrad";
+  fs::create_directories(dossier_jeu);
+  std::ofstream(dossier_jeu / "VEXORA KESTRAD.exe") << "jeu";
+  const std::uint64_t un_mo_et_demi = 1572864;
+
+  EXPECT_EQ(limite_en_vigueur(app, etat), std::nullopt);
+  ASSERT_TRUE(lancer("lancer_jeu", json{{"slug", "vexora-kestrad"}}));
+  EXPECT_EQ(limite_en_vigueur(app, etat), std::nullopt) << "off by default";
+  ASSERT_TRUE(lancer("regler_limite_telechargement", json{{"active", true}, {"mo_s", 1.5}}));
+  EXPECT_EQ(limite_en_vigueur(app, etat), un_mo_et_demi);
+  ASSERT_TRUE(lancer("lancer_jeu", json{{"slug", "vexora-kestrad"}}));
+  *plateforme.tournent[0] = false;
+  EXPECT_EQ(limite_en_vigueur(app, etat), un_mo_et_demi) << "the second game still runs";
+  *plateforme.tournent[1] = false;
+  EXPECT_EQ(limite_en_vigueur(app, etat), std::nullopt);
+  ASSERT_TRUE(lancer("lancer_jeu", json{{"slug", "vexora-kestrad"}}));
+  EXPECT_EQ(limite_en_vigueur(app, etat), un_mo_et_demi);
+  ASSERT_TRUE(lancer("regler_limite_telechargement", json{{"active", false}, {"mo_s", 1.5}}));
+  EXPECT_EQ(limite_en_vigueur(app, etat), std::nullopt);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,6 +47,18 @@ private:
   std::filesystem::path chemin_;
 };
 
+// A started program that runs until the test says it ended.
+class ProcessusTest : public Processus {
+public:
+  explicit ProcessusTest(std::shared_ptr<std::atomic<bool>> tourne, std::uint64_t id) : tourne_(std::move(tourne)), id_(id) {}
+  std::uint64_t identifiant() const override { return id_; }
+  bool en_cours() const override { return *tourne_; }
+
+private:
+  std::shared_ptr<std::atomic<bool>> tourne_;
+  std::uint64_t id_;
+};
+
 class PlateformeTest : public Plateforme {
   DossierTemporaire dossier_;  // first: the paths below are made from it
 
@@ -71,15 +85,19 @@ public:
     if (!erreur_ouverture.empty()) return std::unexpected(erreur_ouverture);
     return {};
   }
-  std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
-                                            const std::filesystem::path& dossier) override {
+  // Each start is recorded with a flag that says whether that program still runs (it does, until
+  // the test clears it).
+  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path& programme,
+                                                                  const std::filesystem::path& dossier) override {
     std::lock_guard g(mutex_);
     demarres.emplace_back(programme, dossier);
-    return {};
+    tournent.push_back(std::make_shared<std::atomic<bool>>(true));
+    return std::make_unique<ProcessusTest>(tournent.back(), tournent.size());
   }
 
   std::vector<std::string> ouverts;
   std::vector<std::pair<std::filesystem::path, std::filesystem::path>> demarres;
+  std::vector<std::shared_ptr<std::atomic<bool>>> tournent;  // one per start, in order
 
 private:
   std::mutex mutex_;

@@ -111,6 +111,25 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     await captureVue(fenetre, 'compte-maj-echec');
   });
 
+  test('la limite de téléchargement se règle dans la fenêtre et reste dans reglages.json', async () => {
+    const en = dico('en');
+    await cliquer('.barre-titre__nav button:nth-child(2)');
+    await jusqua('réglage de la limite', () => css('.compte .compte__limite-interrupteur'));
+    await jusqua('limite lue, coupée', async () => (await texte('.compte__limite-etat')) === en['c.limite.inactive']);
+    assert.equal(await fenetre.executeScript('return document.querySelector(".compte__limite-champ").value'), '2');
+    await fenetre.executeScript(`const c = document.querySelector('.compte__limite-champ');
+      c.value = '1.5';
+      c.dispatchEvent(new Event('input', { bubbles: true }));
+      c.dispatchEvent(new Event('change', { bubbles: true }));
+      return null`);
+    await jusqua('valeur enregistrée', () => fenetre.executeScript('return !document.querySelector(".compte__limite-interrupteur").disabled'));
+    await cliquer('.compte__limite-interrupteur');
+    await jusqua('limite active', async () => (await texte('.compte__limite-etat')) === en['c.limite.active'].replace('{n}', '1.5'));
+    const fichier = path.join(tmp, 'compte', 'donnees', 'com.vexora.games', 'reglages.json');
+    assert.deepEqual(JSON.parse(fs.readFileSync(fichier, 'utf8')), { limite_active: true, limite_mo_s: 1.5 });
+    await captureVue(fenetre, 'compte-limite');
+  });
+
   test('le compte Premium montre son badge et sa date de fin', async () => {
     const en = dico('en');
     await cliquer('.compte__deconnexion');

@@ -27,7 +27,7 @@ std::expected<void, std::string> PlateformeEssai::ouvrir_dossier(const fs::path&
   return {};
 }
 
-std::expected<void, std::string> PlateformeEssai::demarrer(const fs::path& programme, const fs::path& dossier) {
+std::expected<std::unique_ptr<Processus>, std::string> PlateformeEssai::demarrer(const fs::path& programme, const fs::path& dossier) {
   return systeme_->demarrer(programme, dossier);
 }
 

@@ -25,8 +25,8 @@ public:
   std::filesystem::path dossier_profil() const override { return profil_; }
   std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) override;
   std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path& dossier) override;
-  std::expected<void, std::string> demarrer(const std::filesystem::path& programme,
-                                            const std::filesystem::path& dossier) override;
+  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path& programme,
+                                                                  const std::filesystem::path& dossier) override;
 
   std::vector<std::filesystem::path> dossiers_ouverts() const;
   std::optional<std::string> erreur_ouverture;  // what the explorer answers, when set

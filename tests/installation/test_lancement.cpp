@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "banc.hpp"
+#include "etat/jeux_lances.hpp"
 #include "installation/commandes_installation.hpp"
 #include "zip_ecrit.hpp"
 
@@ -64,6 +65,34 @@ TEST_F(Lancement, DepuisUnSousDossierDeuxFoisSansZombie) {
   errno = 0;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Lancement, LeJeuLanceEstSuiviJusquaSaFinSousSonPropreNumero) {
+  const std::string t = traces().string();
+  // The game writes its pid, then runs until the test lets it end.
+  banc_.publier_jeu(kestrad, archive_jeu("VEXORA KESTRAD.exe", "", "#!/bin/sh\necho $$ > \"" + t + "/pid.tmp\"\nmv \"" + t +
+                                                                         "/pid.tmp\" \"" + t + "/pid\"\nwhile [ ! -e \"" + t +
+                                                                         "/fin\" ]; do sleep 0.02; done\n"));
+  ASSERT_TRUE(installer_jeu(banc_.app, banc_.etat, banc_.partage, kestrad, "1.0.0").has_value());
+  EXPECT_FALSE(un_jeu_tourne(banc_.etat));
+  ASSERT_TRUE(lancer().has_value());
+  auto lances = banc_.etat.jeux_lances.copie().value();
+  ASSERT_EQ(lances.size(), 1u);
+  ASSERT_EQ(traces_apres(1).size(), 1u);
+  // The game's own process, not the one forked in between that has already gone.
+  EXPECT_EQ(std::to_string(lances.front()->identifiant()) + "\n", lire(traces() / "pid"));
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(un_jeu_tourne(banc_.etat));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ecrire(traces() / "fin", "");
+  bool fini = false;
+  for (int essai = 0; essai < 500 && !fini; ++essai) {
+    fini = !un_jeu_tourne(banc_.etat);
+    if (!fini) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(fini) << "the game ended; whoever reaps it, it no longer counts as running";
+  EXPECT_TRUE(banc_.etat.jeux_lances.copie()->empty());
 }
 
 TEST_F(Lancement, PasInstalle) {

@@ -61,7 +61,7 @@ std::expected<void, std::string> PlateformeVide::ouvrir_adresse(const std::strin
 std::expected<void, std::string> PlateformeVide::ouvrir_dossier(const std::filesystem::path&) {
   return std::unexpected(std::string("non"));
 }
-std::expected<void, std::string> PlateformeVide::demarrer(const std::filesystem::path&, const std::filesystem::path&) {
+std::expected<std::unique_ptr<Processus>, std::string> PlateformeVide::demarrer(const std::filesystem::path&, const std::filesystem::path&) {
   return std::unexpected(std::string("non"));
 }
 

@@ -43,7 +43,8 @@ public:
   std::filesystem::path dossier_profil() const override;
   std::expected<void, std::string> ouvrir_adresse(const std::string&) override;
   std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path&) override;
-  std::expected<void, std::string> demarrer(const std::filesystem::path&, const std::filesystem::path&) override;
+  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path&,
+                                                                  const std::filesystem::path&) override;
 };
 
 // Events emitted through the application handle, in order.

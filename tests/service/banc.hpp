@@ -34,7 +34,8 @@ public:
   std::filesystem::path dossier_profil() const override { return racine_ / "profil"; }
   std::expected<void, std::string> ouvrir_adresse(const std::string& adresse) override;
   std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path&) override { return {}; }
-  std::expected<void, std::string> demarrer(const std::filesystem::path&, const std::filesystem::path&) override {
+  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path&,
+                                                                  const std::filesystem::path&) override {
     return std::unexpected(std::string("non"));
   }
   std::vector<std::string> adresses_ouvertes() const;

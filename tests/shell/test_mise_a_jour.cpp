@@ -137,6 +137,20 @@ TEST_F(MiseAJour, ServerThatStopsSendingIsGivenUpAfterTheStallDelay) {
   seul_le_programme_reste(ancien_);
 }
 
+TEST_F(MiseAJour, DownloadIsPacedByTheClientsLimitLikeEveryDownload) {
+  constexpr std::uint64_t limite = 100 * 1024;
+  auto client = creer_client_http(config_, delai_blocage_defaut, []() -> std::optional<std::uint64_t> { return limite; });
+  ASSERT_TRUE(client) << client.error();
+  const auto nouveau = programme('n', 200000);
+  serveur_.servir("/maj/vexora-games", Reponse{.corps = nouveau, .morceau = 16384});
+  const auto debut = std::chrono::steady_clock::now();
+  auto r = installer_mise_a_jour(**client, config_, offre(signataire_.signer(nouveau, "")), executable_, [](auto, auto) {});
+  const std::chrono::duration<double> duree = std::chrono::steady_clock::now() - debut;
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(essai::lire(executable_) == nouveau);
+  EXPECT_GE(duree.count(), 0.9 * static_cast<double>(nouveau.size()) / limite);
+}
+
 TEST_F(MiseAJour, SignatureOfAnotherKeyIsRefusedBeforeDownloading) {
   essai::Signataire autre;
   const auto nouveau = programme('n', 1000);

@@ -194,6 +194,17 @@ describe('preview simulator', () => {
     expect(sim.appelsLocaux[0]!.corps).toEqual(corps);
   });
 
+  it('the download limit starts off, keeps a valid change and refuses a bad one as the back end does', async () => {
+    const sim = creerSimulateur('', { pas: 0 });
+    expect(await sim.appeler('limite_telechargement', {})).toEqual({ active: false, mo_s: 2 });
+    expect(await sim.appeler('regler_limite_telechargement', { active: true, mo_s: 0.5 })).toEqual({ active: true, mo_s: 0.5 });
+    await expect(sim.appeler('regler_limite_telechargement', { active: true, mo_s: 1001 })).rejects.toBe(
+      'Limite refusée : indique un nombre de Mo/s entre 0,1 et 1000.',
+    );
+    await expect(sim.appeler('regler_limite_telechargement', { active: 'oui', mo_s: 3 })).rejects.toMatch(/^Réglage refusé/);
+    expect(await sim.appeler('limite_telechargement', {})).toEqual({ active: true, mo_s: 0.5 });
+  });
+
   it('an emptied journal stays empty', async () => {
     const sim = creerSimulateur('', { horloge: () => MAINTENANT, pas: 0 });
     expect(((await sim.appeler('relais_etat', {})) as { journal: unknown[] }).journal).toHaveLength(4);

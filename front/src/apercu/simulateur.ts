@@ -259,8 +259,23 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
     return { envoye: true };
   }
 
+  // The download limit, kept for the page's life, checked as the back end checks it.
+  let limite = { active: false, mo_s: 2 };
+  function reglerLimite(args: Record<string, unknown>): Json {
+    if (typeof args.active !== 'boolean') throw 'Réglage refusé : « active » doit valoir true ou false.';
+    const mo = args.mo_s;
+    if (typeof mo !== 'number' || !Number.isFinite(mo) || mo < 0.1 || mo > 1000)
+      throw 'Limite refusée : indique un nombre de Mo/s entre 0,1 et 1000.';
+    limite = { active: args.active, mo_s: mo };
+    return { ...limite };
+  }
+
   function repondre(nom: string, args: Record<string, unknown>): Json {
     switch (nom) {
+      case 'limite_telechargement':
+        return { ...limite };
+      case 'regler_limite_telechargement':
+        return reglerLimite(args);
       case 'session_ouverte':
         return o.p !== 'connexion';
       case 'connexion_attendre':
@@ -308,7 +323,7 @@ export function creerSimulateur(query: string, options: OptionsSimulateur = {}) 
               ? envoyerManques(args)
               : nom === 'relais_renvoyer'
                 ? renvoyer(args)
-                : Promise.resolve(repondre(nom, args)),
+                : new Promise<Json>((ok) => ok(repondre(nom, args))),
     ecouter: bus.ecouter,
     emettre: bus.emettre,
     appelsLocaux,

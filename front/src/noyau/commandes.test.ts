@@ -21,8 +21,9 @@ const { table, absente } = tableDuProgramme();
 if (absente) console.warn(`NOTICE: command table comparison with the back end skipped: ${absente}`);
 
 describe('command table', () => {
-  it('lists the twenty commands and two events', () => {
-    expect(Object.keys(TABLE_COMMANDES)).toHaveLength(20);
+  it('lists the twenty-two commands and two events', () => {
+    expect(Object.keys(TABLE_COMMANDES)).toHaveLength(22);
+    expect(TABLE_COMMANDES.regler_limite_telechargement).toEqual({ genre: 'sync', arguments: { active: 'json', mo_s: 'json' } });
     expect(EVENEMENTS).toEqual(['progres', 'relais']);
   });
 

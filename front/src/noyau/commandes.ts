@@ -58,6 +58,12 @@ export interface ReponseLocale {
   corps: string;
 }
 
+/** The download limit that holds while a game started by the launcher runs (Mo/s, off by default). */
+export interface LimiteTelechargement {
+  active: boolean;
+  mo_s: number;
+}
+
 type Rien = Record<never, never>;
 
 export interface Commandes {
@@ -81,6 +87,8 @@ export interface Commandes {
   relais_envoyer_manques: { args: { jeu: string }; resultat: { envoyes: number; restants: number } };
   relais_oublier_manques: { args: { jeu: string }; resultat: null };
   relais_renvoyer: { args: { id: number }; resultat: { envoye: boolean } };
+  limite_telechargement: { args: Rien; resultat: LimiteTelechargement };
+  regler_limite_telechargement: { args: { active: boolean; mo_s: number }; resultat: LimiteTelechargement };
 }
 
 export interface Evenements {
@@ -125,6 +133,8 @@ export const TABLE_COMMANDES = {
   relais_envoyer_manques: { genre: 'async', arguments: { jeu: 'chaine' } },
   relais_oublier_manques: { genre: 'sync', arguments: { jeu: 'chaine' } },
   relais_renvoyer: { genre: 'async', arguments: { id: 'json' } },
+  limite_telechargement: { genre: 'sync', arguments: {} },
+  regler_limite_telechargement: { genre: 'sync', arguments: { active: 'json', mo_s: 'json' } },
 } as const satisfies { [N in NomCommande]: DescriptionCommande<N> };
 
 export const EVENEMENTS: readonly NomEvenement[] = ['progres', 'relais'];

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/preact';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi, type Mock } from 'vitest';
 import { BarreTitre } from '../../cadre/BarreTitre';
 import { ContexteCadre, creerEtatCadre, useCadre } from '../../cadre/etat';
 import type { Profil } from '../../domaine/profil';
@@ -18,8 +18,11 @@ const profil = (p: Partial<Profil['compte']> = {}, jeux: Profil['jeux'] = []): P
 
 const achat = (ref: string, facture = `https://127.0.0.1:8443/facture.php?ref=${ref}`) => ({ ref, date: '2026-03-14 20:17:05', montant: 49.99, facture });
 
-function monter(p: Profil | null, coquille?: ShellMiseAJour) {
-  const appeler = vi.fn(async () => null);
+function monter(
+  p: Profil | null,
+  coquille?: ShellMiseAJour,
+  appeler: Mock<(nom: string, args?: Record<string, unknown>) => Promise<unknown>> = vi.fn(async () => null),
+) {
   const cadre = creerEtatCadre({ appeler: appeler as never, ecouter: () => () => {}, dansShell: true, query: '', coquille });
   cadre.session.connecte.value = true;
   cadre.session.profil.value = p;
@@ -246,5 +249,48 @@ describe('account screen', () => {
     expect(espaces(bouton().textContent)).toBe('Rechercher une mise à jour');
     expect(document.querySelector('.compte__echec')).toBeNull();
     expect(screen.queryByText('Version 0.2.0 disponible')).toBeNull();
+  });
+
+  it('download limit: off by default, saved at once, shown back as saved; a bad value changes nothing', async () => {
+    let garde = { active: false, mo_s: 2 };
+    const appeler = vi.fn(async (nom: string, args: Record<string, unknown> = {}) => {
+      if (nom === 'limite_telechargement') return { ...garde };
+      if (nom !== 'regler_limite_telechargement') return null;
+      garde = { active: args.active as boolean, mo_s: args.mo_s as number };
+      return { ...garde };
+    });
+    monter(profil(), undefined, appeler);
+    const interrupteur = () => document.querySelector<HTMLInputElement>('.compte__limite-interrupteur')!;
+    const champ = () => screen.getByLabelText<HTMLInputElement>('Limite de téléchargement en Mo/s');
+    await vi.waitFor(() => expect(champ().value).toBe('2'));
+    expect(texte('.compte__limite-ligne')).toBe('Pendant qu’un jeu tourne, limiter les téléchargements à');
+    expect(interrupteur().checked).toBe(false);
+    expect(texte('.compte__limite-etat')).toBe('Pas de limite : les téléchargements vont à pleine vitesse.');
+
+    fireEvent.input(champ(), { target: { value: '1,5' } });
+    fireEvent.change(champ());
+    await vi.waitFor(() => expect(garde).toEqual({ active: false, mo_s: 1.5 }));
+    await vi.waitFor(() => expect(interrupteur().disabled).toBe(false));
+    fireEvent.click(interrupteur());
+    await vi.waitFor(() => expect(interrupteur().checked).toBe(true));
+    expect(garde).toEqual({ active: true, mo_s: 1.5 });
+    expect(texte('.compte__limite-etat')).toBe('Limite enregistrée : 1,5 Mo/s au plus pendant qu’un jeu tourne.');
+
+    const appels = appeler.mock.calls.length;
+    fireEvent.input(champ(), { target: { value: '0' } });
+    fireEvent.change(champ());
+    await vi.waitFor(() => expect(texte('.compte__limite-erreur')).toBe('Indique un nombre de Mo/s entre 0,1 et 1000.'));
+    expect(appeler.mock.calls.length).toBe(appels);
+    expect(champ().getAttribute('aria-invalid')).toBe('true');
+    expect(texte('.compte__limite-etat')).toBe('Limite enregistrée : 1,5 Mo/s au plus pendant qu’un jeu tourne.');
+
+    fireEvent.input(champ(), { target: { value: '3' } });
+    fireEvent.change(champ());
+    await vi.waitFor(() => expect(texte('.compte__limite-etat')).toBe('Limite enregistrée : 3 Mo/s au plus pendant qu’un jeu tourne.'));
+    expect(document.querySelector('.compte__limite-erreur')).toBeNull();
+    await vi.waitFor(() => expect(interrupteur().disabled).toBe(false));
+    fireEvent.click(interrupteur());
+    await vi.waitFor(() => expect(interrupteur().checked).toBe(false));
+    expect(garde).toEqual({ active: false, mo_s: 3 });
   });
 });

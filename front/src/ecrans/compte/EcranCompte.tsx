@@ -1,5 +1,5 @@
 import { ArrowRight, FileText, Info, LogOut } from 'lucide-preact';
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { LogoDiscord } from '../../composants/LogoDiscord';
 import { Spinner } from '../../composants/Spinner';
 import { useCadre } from '../../cadre/etat';
@@ -9,8 +9,9 @@ import { presentationDe } from '../../jeux/presentation';
 import { formaterDate } from '../../noyau/format';
 import { ouvrirNavigateur } from '../../noyau/navigateur';
 import { ecrirePreference, lirePreference } from '../../noyau/preferences';
-import { changerLangue, langue, t } from '../../textes/i18n';
+import { changerLangue, langue, localeCourante, t } from '../../textes/i18n';
 import { LANGUES } from '../../textes/langues';
+import { creerLimite, ecrireLimite } from './limite';
 import { VERSION_APPLICATION, type MiseAJour } from './miseAJour';
 import { nettoyerPseudo } from './pseudo';
 import './compte.css';
@@ -148,6 +149,63 @@ function LigneVersion({ maj }: { maj: MiseAJour }) {
   );
 }
 
+/** "Pendant qu’un jeu tourne, limiter les téléchargements à … Mo/s": a switch and its value, saved at once and shown back as saved. */
+function LigneLimite() {
+  const { appeler } = useCadre();
+  const [limite] = useState(() => creerLimite({ appeler }));
+  useEffect(() => {
+    void limite.charger(localeCourante());
+  }, [limite]);
+  const gardee = limite.enregistree.value;
+  const erreur = limite.erreur.value;
+  return (
+    <div class="compte__limite">
+      <label class="compte__limite-ligne">
+        <input
+          type="checkbox"
+          role="switch"
+          class="compte__limite-interrupteur"
+          checked={gardee?.active === true}
+          disabled={limite.envoi.value}
+          onChange={(e) => {
+            const voulue = e.currentTarget.checked;
+            // The switch shows what is saved, not what was clicked, until the back end agrees.
+            e.currentTarget.checked = gardee?.active === true;
+            void limite.basculer(voulue, localeCourante());
+          }}
+        />
+        <span>{t('c.limite')}</span>
+      </label>
+      <span class="compte__limite-valeur">
+        <input
+          type="text"
+          inputMode="decimal"
+          class="compte__limite-champ"
+          aria-label={t('c.limite.champ')}
+          aria-invalid={erreur?.cle === 'c.limite.invalide'}
+          spellcheck={false}
+          autocomplete="off"
+          value={limite.saisie.value}
+          onInput={(e) => {
+            limite.saisie.value = e.currentTarget.value;
+          }}
+          onChange={() => void limite.valider(localeCourante())}
+        />
+        <span>{t('c.limite.unite')}</span>
+      </span>
+      <p class="compte__note compte__limite-note">{t('c.limite.note')}</p>
+      <p class="compte__limite-etat" data-active={gardee ? String(gardee.active) : undefined}>
+        {gardee && (gardee.active ? t('c.limite.active', { n: ecrireLimite(gardee.mo_s, localeCourante()) }) : t('c.limite.inactive'))}
+      </p>
+      {erreur && (
+        <p class="compte__erreur compte__limite-erreur" role="alert" title={erreur.detail || undefined}>
+          {t(erreur.cle)}
+        </p>
+      )}
+    </div>
+  );
+}
+
 function CarteReglages({ maj }: { maj: MiseAJour }) {
   const courante = langue.value;
   return (
@@ -169,6 +227,7 @@ function CarteReglages({ maj }: { maj: MiseAJour }) {
           ))}
         </div>
       </div>
+      <LigneLimite />
       <LigneVersion maj={maj} />
       <p class="compte__bandeau">
         <Info size={16} />
