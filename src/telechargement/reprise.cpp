@@ -21,6 +21,15 @@ std::string hexa(const unsigned char* octets, std::size_t n) {
   return h;
 }
 
+// What may go in a header line as it is: visible ASCII and spaces, so that nothing read from a
+// server or from the disk can add a line of its own to a request.
+bool valeur_entete_sure(std::string_view v) {
+  if (v.empty() || v.size() > 1024) return false;
+  for (unsigned char c : v)
+    if (c < 0x20 || c > 0x7e) return false;
+  return true;
+}
+
 void supprimer_sauf_dossier(const fs::path& chemin) {
   std::error_code ec;
   if (!fs::is_directory(fs::symlink_status(chemin, ec))) fs::remove(chemin, ec);
@@ -62,7 +71,7 @@ std::optional<FicheReprise> lire_fiche(const fs::path& temporaire) {
   if (!j.is_object() || !j.contains("signature") || !j["signature"].is_string()) return std::nullopt;
   FicheReprise fiche{j["signature"].get<std::string>(), std::nullopt, std::nullopt};
   if (j.contains("validateur")) {
-    if (!j["validateur"].is_string()) return std::nullopt;
+    if (!j["validateur"].is_string() || !valeur_entete_sure(j["validateur"].get<std::string>())) return std::nullopt;
     fiche.validateur = j["validateur"].get<std::string>();
   }
   if (j.contains("total")) {
@@ -74,9 +83,10 @@ std::optional<FicheReprise> lire_fiche(const fs::path& temporaire) {
 
 std::optional<std::string> validateur(const ReponseHttp& reponse) {
   // If-Range compares strongly: a weak ETag can never match, a date can.
-  if (auto etag = reponse.entete("etag"); etag && etag->starts_with('"') && etag->size() >= 2 && etag->ends_with('"'))
+  if (auto etag = reponse.entete("etag");
+      etag && etag->starts_with('"') && etag->size() >= 2 && etag->ends_with('"') && valeur_entete_sure(*etag))
     return etag;
-  if (auto date = reponse.entete("last-modified"); date && !date->empty()) return date;
+  if (auto date = reponse.entete("last-modified"); date && valeur_entete_sure(*date)) return date;
   return std::nullopt;
 }
 

@@ -292,4 +292,42 @@ TEST(FicheReprise, PlagesRecues) {
   }
 }
 
+TEST(FicheReprise, ValidateurRetenu) {
+  struct Cas {
+    const char* nom;
+    std::vector<std::pair<std::string, std::string>> entetes;
+    std::optional<std::string> attendu;
+  };
+  const std::string date = "Tue, 15 Dec 2026 10:00:00 GMT";
+  const Cas cas[] = {
+      {"ETag fort", {{"etag", "\"a1\""}, {"last-modified", date}}, "\"a1\""},
+      {"ETag faible : la date", {{"etag", "W/\"a1\""}, {"last-modified", date}}, date},
+      {"date seule", {{"last-modified", date}}, date},
+      {"ni l'un ni l'autre", {}, std::nullopt},
+      {"ETag qui ajouterait une ligne", {{"etag", "\"a\r\nX-Autre: 1\""}}, std::nullopt},
+  };
+  for (const auto& c : cas) {
+    ReponseHttp r;
+    r.entetes = c.entetes;
+    EXPECT_EQ(telechargement::validateur(r), c.attendu) << c.nom;
+  }
+}
+
+TEST(FicheReprise, RelueCommeEcriteEtRefuseeSiEtrangere) {
+  DossierTemporaire tmp;
+  const fs::path partie = tmp / "jeu.zip.part";
+  ASSERT_TRUE(telechargement::ecrire_fiche(partie, {"edcafe", "\"v1\"", 1234}).has_value());
+  auto fiche = telechargement::lire_fiche(partie);
+  ASSERT_TRUE(fiche.has_value());
+  EXPECT_EQ(fiche->signature, "edcafe");
+  EXPECT_EQ(fiche->validateur, "\"v1\"");
+  EXPECT_EQ(fiche->total, 1234u);
+  for (const std::string& etrangere : std::vector<std::string>{"[]", "{\"signature\":1}", "{\"signature\":\"e\",\"total\":-1}",
+                                      "{\"signature\":\"e\",\"validateur\":\"a\\r\\nX: 1\"}",
+                                      "{\"signature\":\"e\"," + std::string(20000, ' ') + "}"}) {
+    ecrire(telechargement::chemin_fiche(partie), etrangere);
+    EXPECT_FALSE(telechargement::lire_fiche(partie).has_value()) << etrangere.substr(0, 60);
+  }
+}
+
 }  // namespace
