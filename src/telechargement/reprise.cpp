@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "etat/fichier_atomique.hpp"
+#include "plateforme/fichiers.hpp"
 #include "texte/casse.hpp"
 #include "texte/nombres.hpp"
 
@@ -106,8 +107,14 @@ std::optional<PlageRecue> lire_plage(std::string_view valeur) {
 }
 
 void oublier_partiel(const fs::path& temporaire) {
-  supprimer_sauf_dossier(chemin_fiche(temporaire));
+  const fs::path fiche = chemin_fiche(temporaire);
+  supprimer_sauf_dossier(fiche);
   supprimer_sauf_dossier(temporaire);
+  // A record's write stopped halfway leaves its own temporary file ("<record>.tmp-…").
+  const std::string prefixe = texte_chemin(fiche.filename()) + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(temporaire.parent_path(), ec), fin; !ec && it != fin; it.increment(ec))
+    if (texte_chemin(it->path().filename()).starts_with(prefixe)) supprimer_sauf_dossier(it->path());
 }
 
 std::optional<Partiel> partiel_a_reprendre(const fs::path& temporaire, std::string_view identite) {

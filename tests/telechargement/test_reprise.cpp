@@ -322,6 +322,11 @@ TEST(FicheReprise, RelueCommeEcriteEtRefuseeSiEtrangere) {
   EXPECT_EQ(fiche->signature, "edcafe");
   EXPECT_EQ(fiche->validateur, "\"v1\"");
   EXPECT_EQ(fiche->total, 1234u);
+  // A record's write stopped halfway leaves a temporary file beside it: forgetting the part takes it too.
+  ecrire(tmp / "jeu.zip.part.reprise.tmp-123-0", "{\"sig");
+  ecrire(tmp / "autre.zip.part.reprise.tmp-123-0", "{\"sig");
+  telechargement::oublier_partiel(partie);
+  EXPECT_EQ(contenu(tmp.chemin()), "autre.zip.part.reprise.tmp-123-0\n");
   for (const std::string& etrangere : std::vector<std::string>{"[]", "{\"signature\":1}", "{\"signature\":\"e\",\"total\":-1}",
                                       "{\"signature\":\"e\",\"validateur\":\"a\\r\\nX: 1\"}",
                                       "{\"signature\":\"e\"," + std::string(20000, ' ') + "}"}) {
