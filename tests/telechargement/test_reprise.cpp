@@ -214,6 +214,7 @@ TEST_F(Reprise, ContinueOuRepartDeZero) {
 TEST_F(Reprise, PartieGardeeModifieeRefuseeSupprimeeEtRienNEstInstalle) {
   const std::size_t coupe = couper();
   std::string garde = lire(temporaire());
+  ASSERT_EQ(garde.size(), coupe);
   garde[coupe / 2] ^= 0x01;
   ecrire(temporaire(), garde);
   publier(v1(), avec_plages());
