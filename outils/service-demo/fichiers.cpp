@@ -8,6 +8,7 @@
 
 #include "etat/fichier_atomique.hpp"
 #include "pages.hpp"
+#include "plages.hpp"
 #include "routes.hpp"
 
 namespace vxg::demo {
@@ -67,6 +68,7 @@ void telechargement(Noyau& n, const httplib::Request& req, httplib::Response& re
     return;
   }
   const auto taille = std::filesystem::file_size(chemin, ec);
+  const auto modifie = std::filesystem::last_write_time(chemin, ec);
   auto flux = std::make_shared<std::ifstream>(chemin, std::ios::binary);
   if (ec || !*flux) {
     res.status = 500;
@@ -77,15 +79,35 @@ void telechargement(Noyau& n, const httplib::Request& req, httplib::Response& re
   const char* type = nom.ends_with(".zip") ? "application/zip"
                      : nom.ends_with(".sig") ? "text/plain; charset=utf-8"
                                              : "application/octet-stream";
+  // A cut download continues with the rest of the file, if the file is still the same.
+  const Validateurs v = validateurs(taille, modifie);
+  res.set_header("ETag", v.etag);
+  res.set_header("Last-Modified", v.date);
+  res.set_header("Accept-Ranges", "bytes");
+  const Plage plage = plage_demandee(req.get_header_value("Range"), req.get_header_value("If-Range"), v, taille);
+  // httplib would cut any body by the Range it parsed itself; this handler has decided already.
+  const_cast<httplib::Request&>(req).ranges.clear();
+  if (plage.sorte == SortePlage::insatisfiable) {
+    res.status = 416;
+    res.set_header("Content-Range", "bytes */" + std::to_string(taille));
+    return;
+  }
+  const std::uint64_t debut = plage.sorte == SortePlage::partiel ? plage.debut : 0;
+  const std::uint64_t longueur = plage.sorte == SortePlage::partiel ? plage.fin - plage.debut + 1 : taille;
+  res.status = plage.sorte == SortePlage::partiel ? 206 : 200;
+  if (plage.sorte == SortePlage::partiel)
+    res.set_header("Content-Range", "bytes " + std::to_string(plage.debut) + "-" + std::to_string(plage.fin) + "/" +
+                                        std::to_string(taille));
   // Streamed from the disk: memory stays flat whatever the archive's size.
   // A throttled service lets a person (and the window suite) watch a download make progress.
   const std::size_t debit = n.reglages().debit;
   const std::size_t morceau = debit ? std::max<std::size_t>(1024, debit * 1024 / 10) : taille_morceau;
-  res.set_content_provider(static_cast<std::size_t>(taille), type,
-                           [flux, debit, morceau](std::size_t debut, std::size_t longueur, httplib::DataSink& sink) {
+  res.set_content_provider(static_cast<std::size_t>(longueur), type,
+                           [flux, debit, morceau, depart = debut](std::size_t position, std::size_t reste,
+                                                                  httplib::DataSink& sink) {
                              if (debit) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                             std::vector<char> tampon(std::min(longueur, morceau));
-                             flux->seekg(static_cast<std::streamoff>(debut));
+                             std::vector<char> tampon(std::min(reste, morceau));
+                             flux->seekg(static_cast<std::streamoff>(depart + position));
                              flux->read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
                              const auto lu = flux->gcount();
                              if (lu <= 0) return false;

@@ -26,6 +26,11 @@ std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& 
 // placed there beforehand decides where the bytes go. Not inherited by programs started later.
 std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem::path& chemin);
 
+// An existing plain file for reading and writing ("r+b"), opened as it is, never through a link: it
+// fails when the name is a link, a folder or anything but a file. Not inherited by programs
+// started later. For a file this program made earlier and now continues.
+std::expected<Fichier, std::string> rouvrir_fichier(const std::filesystem::path& chemin);
+
 // std::fseek and std::ftell beyond 2 GiB.
 bool aller_a(std::FILE* fichier, std::int64_t decalage, int origine);
 std::optional<std::uint64_t> position_fichier(std::FILE* fichier);

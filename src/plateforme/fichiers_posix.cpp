@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -26,6 +27,23 @@ std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem
     return std::unexpected(std::string(std::strerror(e)));
   }
   Fichier f(::fdopen(fd, "wb"));
+  if (!f) {
+    const int e = errno;
+    ::close(fd);
+    return std::unexpected(std::string(std::strerror(e)));
+  }
+  return f;
+}
+
+std::expected<Fichier, std::string> rouvrir_fichier(const std::filesystem::path& chemin) {
+  const int fd = ::open(chemin.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  struct stat etat {};
+  if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    ::close(fd);
+    return std::unexpected(std::string(std::strerror(EINVAL)));
+  }
+  Fichier f(::fdopen(fd, "r+b"));
   if (!f) {
     const int e = errno;
     ::close(fd);

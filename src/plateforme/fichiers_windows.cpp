@@ -45,6 +45,34 @@ std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem
   return f;
 }
 
+std::expected<Fichier, std::string> rouvrir_fichier(const std::filesystem::path& chemin) {
+  // The reparse point itself is opened, not what it leads to, so that a link is seen and refused.
+  HANDLE h = ::CreateFileW(chemin.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    return std::unexpected(std::string(std::strerror(code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES)));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    ::CloseHandle(h);
+    return std::unexpected(std::string(std::strerror(EINVAL)));
+  }
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDWR | _O_BINARY);
+  if (fd < 0) {
+    ::CloseHandle(h);
+    return std::unexpected(std::string(std::strerror(errno)));
+  }
+  Fichier f(::_fdopen(fd, "r+b"));
+  if (!f) {
+    const int e = errno;
+    ::_close(fd);
+    return std::unexpected(std::string(std::strerror(e)));
+  }
+  return f;
+}
+
 bool aller_a(std::FILE* fichier, std::int64_t decalage, int origine) {
   return ::_fseeki64(fichier, decalage, origine) == 0;
 }

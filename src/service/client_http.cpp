@@ -343,7 +343,7 @@ std::expected<std::pair<ReponseHttp, std::string>, std::string> ClientHttp::obte
 
 std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
     const std::string& url, const std::function<bool(const ReponseHttp&)>& entetes_recus,
-    const std::function<bool(std::string_view)>& morceau) {
+    const std::function<bool(std::string_view)>& morceau, const std::vector<std::string>& entetes) {
   try {
     Transfert t;
     t.garder_corps = false;
@@ -351,7 +351,9 @@ std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
     t.morceau = &morceau;
     t.limiteur = etat_->limiteur.get();
     if (t.limiteur) t.limiteur->relire();
-    auto r = executer(*etat_, {url}, t);
+    Requete requete{url};
+    if (!entetes.empty()) requete.entetes = &entetes;
+    auto r = executer(*etat_, requete, t);
     if (!r) return r;
     // An empty body never reached the write callback: the headers are still announced once.
     if (!t.entetes_annonces && entetes_recus && !entetes_recus(*r))

@@ -63,10 +63,12 @@ public:
   std::expected<std::pair<ReponseHttp, std::string>, std::string> obtenir(const std::string& url);
   // GET streamed: `entetes_recus` once with the final response before the first chunk, then
   // `morceau` per chunk; either returns false to abort. Memory stays flat. Paced by the client's
-  // limit, when it has one, after each chunk.
+  // limit, when it has one, after each chunk. `entetes` are header lines of the caller's
+  // ("Range: bytes=N-" to resume), sent along redirects too.
   std::expected<ReponseHttp, std::string> telecharger(const std::string& url,
                                                       const std::function<bool(const ReponseHttp&)>& entetes_recus,
-                                                      const std::function<bool(std::string_view)>& morceau);
+                                                      const std::function<bool(std::string_view)>& morceau,
+                                                      const std::vector<std::string>& entetes = {});
 
   // The certificate (PEM) that the server at this https origin presents, once the client has
   // verified it as it verifies every request: for a web view that must trust the same server.

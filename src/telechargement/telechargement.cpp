@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
@@ -14,6 +15,7 @@
 #include "telechargement/minisign.hpp"
 #include "telechargement/nom_servi.hpp"
 #include "telechargement/origine.hpp"
+#include "telechargement/reprise.hpp"
 #include "telechargement/verrou_chemin.hpp"
 
 namespace fs = std::filesystem;
@@ -26,6 +28,8 @@ using Horloge = std::chrono::steady_clock;
 // Write buffer of the temporary file: large enough for few system calls, small enough to keep
 // memory flat.
 constexpr std::size_t tampon_ecriture = 256 * 1024;
+// Reads of a kept part fed to the digest before the rest is asked.
+constexpr std::size_t tampon_lecture = 1024 * 1024;
 constexpr std::uint64_t mio = 1048576;
 
 constexpr const char* prefixe_injoignable = "Serveur Vexora injoignable : ";
@@ -65,75 +69,148 @@ std::expected<SignatureMinisign, std::string> obtenir_signature(ClientHttp& clie
 }
 
 // One GET streamed into the temporary file through the digest, then the size and signature checks.
+// The file may continue a kept part (reprendre): the rest is asked with a range, and a whole body
+// in answer starts the file over.
 class Reception {
 public:
   Reception(const fs::path& temporaire, const CleMinisign& cle, const SignatureMinisign& signature,
             const RapportProgres& progres)
-      : temporaire_(temporaire), verification_(cle, signature), progres_(progres) {}
+      : temporaire_(temporaire), cle_(cle), signature_(signature), progres_(progres) {
+    verification_.emplace(cle_, signature_);
+  }
 
-  // Left before the end (an exception): the half-written file goes.
+  // Left before the end (an exception): what this reception wrote goes.
   ~Reception() {
     if (fichier_) {
       fichier_.reset();
-      std::error_code ec;
-      fs::remove(temporaire_, ec);
+      if (touche_) telechargement::oublier_partiel(temporaire_);
     }
   }
 
+  // Feeds the kept part to the digest and keeps it open to append the rest. A part that cannot
+  // be read is forgotten, and the download starts from zero.
+  void reprendre(const telechargement::Partiel& partiel) {
+    std::uint64_t lu = 0;
+    if (auto ouvert = rouvrir_fichier(temporaire_)) {
+      fichier_ = std::move(*ouvert);
+      std::setvbuf(fichier_.get(), nullptr, _IOFBF, tampon_ecriture);
+      std::vector<char> tampon(tampon_lecture);
+      while (std::size_t n = std::fread(tampon.data(), 1, tampon.size(), fichier_.get())) {
+        verification_->ajouter(std::string_view(tampon.data(), n));
+        lu += n;
+      }
+      // Reading then writing one stream needs a positioning call in between.
+      if (std::ferror(fichier_.get()) || !aller_a(fichier_.get(), 0, SEEK_END)) lu = 0;
+    }
+    if (lu == 0) {
+      fichier_.reset();
+      verification_.emplace(cle_, signature_);
+      telechargement::oublier_partiel(temporaire_);
+      return;
+    }
+    reprise_ = telechargement::Partiel{lu, partiel.fiche};
+  }
+
   std::expected<void, std::string> executer(ClientHttp& client, const url::Url& adresse) {
+    std::vector<std::string> entetes_plage;
+    if (reprise_) {
+      entetes_plage.push_back("Range: bytes=" + std::to_string(reprise_->taille) + "-");
+      if (reprise_->fiche.validateur) entetes_plage.push_back("If-Range: " + *reprise_->fiche.validateur);
+    }
     auto reponse = client.telecharger(
         adresse.href(), [this](const ReponseHttp& r) { return entetes(r); },
-        [this](std::string_view m) { return morceau(m); });
+        [this](std::string_view m) { return morceau(m); }, entetes_plage);
     if (echec_) return std::unexpected(*echec_);
-    if (!reponse)
+    if (!reponse) {
+      // Cut while the body came (network, stall): what arrived is kept for the next attempt.
+      coupe_ = entetes_vus_ && touche_ && fichier_;
       return std::unexpected((entetes_vus_ ? "Téléchargement interrompu, réessaie : " : prefixe_injoignable) +
                              reponse.error());
-    if (!fichier_) return std::unexpected(std::string(prefixe_injoignable) + "réponse sans en-têtes");
+    }
+    if (!fichier_ || !touche_) return std::unexpected(std::string(prefixe_injoignable) + "réponse sans en-têtes");
     if (std::fflush(fichier_.get()) != 0) return std::unexpected(systeme(errno));
     if (std::fclose(fichier_.release()) != 0) return std::unexpected(systeme(errno));
     if (progres_) progres_(recu_, attendu_);
     if (attendu_ && *attendu_ != recu_)
       return std::unexpected("Téléchargement interrompu : " + std::to_string(recu_ / mio) + " Mo reçus sur " +
                              std::to_string(*attendu_ / mio) + " Mo. Vérifie ta connexion et relance.");
-    return verification_.terminer();
+    return verification_->terminer();
   }
 
-  // After any failure from the file's creation on, the file goes.
-  void supprimer_si_cree() {
-    fichier_.reset();
-    if (!cree_) return;
-    std::error_code ec;
-    fs::remove(temporaire_, ec);
+  // The server answered the range in a way that only a request from zero mends (nothing to
+  // continue, or another range than asked).
+  bool recommencer() const { return recommencer_; }
+
+  // After a failure: a body cut short keeps what arrived; a kept part this reception did not
+  // touch stays as it was; anything else it wrote goes.
+  void conclure_echec() {
+    fichier_.reset();  // what was received and buffered reaches the file
+    if (coupe_ || !touche_) return;
+    telechargement::oublier_partiel(temporaire_);
   }
 
 private:
   bool entetes(const ReponseHttp& r) {
     entetes_vus_ = true;
+    if (reprise_ && r.status == 416) return refuser_pour_recommencer();
     if (!succes_http(r.status))
       return refuser("Fichier indisponible sur le serveur (erreur " + std::to_string(r.status) +
                      "). Réessaie dans quelques minutes.");
-    if (auto nom = verifier_nom(verification_.nom_fichier(), nom_servi(r.entete("content-disposition"), r.url_finale));
+    if (auto nom = verifier_nom(verification_->nom_fichier(), nom_servi(r.entete("content-disposition"), r.url_finale));
         !nom)
       return refuser(nom.error());
+    if (reprise_ && r.status == 206) return continuer(r);
+    if (reprise_) {
+      // A whole body for a range: the kept part is of no use any more.
+      fichier_.reset();
+      reprise_.reset();
+      verification_.emplace(cle_, signature_);
+    }
+    return commencer(r);
+  }
+
+  bool commencer(const ReponseHttp& r) {
     attendu_ = r.taille();
     std::error_code ec;
     fs::create_directories(temporaire_.parent_path(), ec);
     if (ec) return refuser(texte_erreur(ec));
-    // A leftover of an interrupted run goes first (a folder is not ours to remove): the file is
-    // then made anew by this call alone.
-    if (!fs::is_directory(fs::symlink_status(temporaire_, ec))) fs::remove(temporaire_, ec);
+    touche_ = true;
+    // A leftover of an interrupted run goes first: the file is then made anew by this call alone.
+    telechargement::oublier_partiel(temporaire_);
+    // The record goes before any byte, so that a part on disk always says what it is the beginning
+    // of. Without it (a full disk) the download goes on, it just cannot be continued.
+    (void)telechargement::ecrire_fiche(temporaire_, {telechargement::identite_signature(signature_),
+                                                     telechargement::validateur(r), attendu_});
     auto ouvert = creer_fichier_exclusif(temporaire_);
     if (!ouvert) return refuser("Écriture impossible : " + ouvert.error());
     fichier_ = std::move(*ouvert);
-    cree_ = true;
     std::setvbuf(fichier_.get(), nullptr, _IOFBF, tampon_ecriture);
-    if (auto entete = verification_.verifier_entete(); !entete) return refuser(entete.error());
+    if (auto entete = verification_->verifier_entete(); !entete) return refuser(entete.error());
+    horloge_ = Horloge::now();
+    return true;
+  }
+
+  // A 206 is used only when it starts exactly where the kept part ends and runs to the end of the
+  // file the record knows.
+  bool continuer(const ReponseHttp& r) {
+    const auto plage = telechargement::lire_plage(r.entete("content-range").value_or(""));
+    const auto longueur = r.taille();
+    if (!plage || plage->debut != reprise_->taille || plage->fin + 1 != plage->total ||
+        (reprise_->fiche.total && *reprise_->fiche.total != plage->total) ||
+        (longueur && *longueur != plage->total - plage->debut))
+      return refuser_pour_recommencer();
+    touche_ = true;
+    if (auto entete = verification_->verifier_entete(); !entete) return refuser(entete.error());
+    attendu_ = plage->total;
+    recu_ = reprise_->taille;
+    // The bar starts from what was kept.
+    if (progres_) progres_(recu_, attendu_);
     horloge_ = Horloge::now();
     return true;
   }
 
   bool morceau(std::string_view m) {
-    verification_.ajouter(m);
+    verification_->ajouter(m);
     if (std::fwrite(m.data(), 1, m.size(), fichier_.get()) != m.size())
       return refuser("Écriture impossible : " + systeme(errno));
     recu_ += m.size();
@@ -150,11 +227,22 @@ private:
     return false;
   }
 
+  bool refuser_pour_recommencer() {
+    recommencer_ = true;
+    touche_ = true;
+    return refuser("Téléchargement interrompu, réessaie : reprise refusée par le serveur");
+  }
+
   fs::path temporaire_;
-  VerificationMinisign verification_;
+  const CleMinisign& cle_;
+  const SignatureMinisign& signature_;
+  std::optional<VerificationMinisign> verification_;
   const RapportProgres& progres_;
   Fichier fichier_;
-  bool cree_ = false;
+  std::optional<telechargement::Partiel> reprise_;
+  bool touche_ = false;  // this reception created, replaced or extended the part
+  bool coupe_ = false;
+  bool recommencer_ = false;
   bool entetes_vus_ = false;
   std::optional<std::string> echec_;
   std::optional<std::uint64_t> attendu_;
@@ -185,12 +273,16 @@ std::expected<void, std::string> installer_sous_verrou(ClientHttp& client, const
   auto signature = obtenir_signature(client, *adresse);
   if (!signature) return std::unexpected(signature.error());
 
-  {
+  // Another version's part, or one too old, goes here; one of this very file is continued.
+  auto partiel = telechargement::partiel_a_reprendre(temporaire, telechargement::identite_signature(*signature));
+  for (bool premier = true;; premier = false) {
     Reception reception(temporaire, *cle, *signature, progres);
-    if (auto recu = reception.executer(client, *adresse); !recu) {
-      reception.supprimer_si_cree();
-      return recu;
-    }
+    if (partiel && premier) reception.reprendre(*partiel);
+    auto recu = reception.executer(client, *adresse);
+    if (recu) break;
+    reception.conclure_echec();
+    if (premier && reception.recommencer()) continue;
+    return recu;
   }
 
   std::expected<void, std::string> resultat;
@@ -201,8 +293,7 @@ std::expected<void, std::string> installer_sous_verrou(ClientHttp& client, const
   } catch (...) {
     resultat = std::unexpected(std::string("Installation interrompue : erreur inconnue"));
   }
-  std::error_code ec;
-  fs::remove(temporaire, ec);
+  telechargement::oublier_partiel(temporaire);
   return resultat;
 }
 

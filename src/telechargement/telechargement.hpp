@@ -23,7 +23,9 @@ inline constexpr std::int64_t intervalle_progres_ms = 100;
 std::filesystem::path chemin_temporaire(const std::filesystem::path& staging, const std::filesystem::path& destination);
 
 // Blocking; returns the user's French text on failure. Two calls whose temporary paths are equal
-// run one after the other. The destination is touched only after the signature held.
+// run one after the other. The destination is touched only after the signature held. A body cut
+// while it came leaves its part in the staging folder, which the next call for the same signed
+// file continues (telechargement/reprise.hpp); every other failure leaves no part behind.
 std::expected<void, std::string> installer_archive(ClientHttp& client, const Config& config, const std::string& url,
                                                    const std::filesystem::path& staging,
                                                    const std::filesystem::path& destination,

@@ -307,6 +307,82 @@ TEST(ServiceDemo, ArchivesServiesDepuisLeDossier) {
   EXPECT_EQ(g->second, "[{\"id\":\"zandor\",\"version\":\"7.0.0\"}]");
 }
 
+// A cut download asks the rest of an archive with Range, guarded by the validator it was given.
+TEST(ServiceDemo, ArchivesServiesParPlages) {
+  Demo demo;
+  const auto archives = demo.reglages.donnees / "archives";
+  std::filesystem::create_directories(archives);
+  std::string zip(100000, '\0');
+  for (std::size_t i = 0; i < zip.size(); ++i) zip[i] = static_cast<char>(i * 7 % 251);
+  std::ofstream(archives / "zandor.zip", std::ios::binary) << zip;
+  const std::string adresse = demo.origine() + "/telechargements/zandor.zip";
+
+  struct Reponse {
+    long status = 0;
+    std::string corps;
+    std::optional<std::string> etag, date, plage;
+  };
+  auto obtenir = [&](const std::vector<std::string>& entetes) {
+    Reponse r;
+    auto fin = client_commun()->telecharger(
+        adresse,
+        [&](const ReponseHttp& h) {
+          r.status = h.status;
+          r.etag = h.entete("etag");
+          r.date = h.entete("last-modified");
+          r.plage = h.entete("content-range");
+          return true;
+        },
+        [&](std::string_view m) {
+          r.corps.append(m);
+          return true;
+        },
+        entetes);
+    EXPECT_TRUE(fin.has_value());
+    return r;
+  };
+  const Reponse entiere = obtenir({});
+  ASSERT_EQ(entiere.status, 200);
+  EXPECT_EQ(entiere.corps, zip);
+  ASSERT_TRUE(entiere.etag && entiere.etag->starts_with('"') && entiere.date);
+
+  struct Cas {
+    std::string range, si_plage;
+    long status;
+    std::string corps;
+    std::optional<std::string> plage;
+  };
+  const Cas cas[] = {
+      {"bytes=40000-", "", 206, zip.substr(40000), "bytes 40000-99999/100000"},
+      {"bytes=40000-", *entiere.etag, 206, zip.substr(40000), "bytes 40000-99999/100000"},
+      {"bytes=40000-", *entiere.date, 206, zip.substr(40000), "bytes 40000-99999/100000"},
+      {"bytes=40000-", "\"autre\"", 200, zip, std::nullopt},
+      {"bytes=40000-", "W/" + *entiere.etag, 200, zip, std::nullopt},
+      {"bytes=10-19", "", 206, zip.substr(10, 10), "bytes 10-19/100000"},
+      {"bytes=-10", "", 206, zip.substr(99990), "bytes 99990-99999/100000"},
+      {"bytes=99999-", "", 206, zip.substr(99999), "bytes 99999-99999/100000"},
+      {"bytes=100000-", "", 416, "", "bytes */100000"},
+      {"bytes=0-9,20-29", "", 200, zip, std::nullopt},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.range + " / " + c.si_plage);
+    std::vector<std::string> entetes = {"Range: " + c.range};
+    if (!c.si_plage.empty()) entetes.push_back("If-Range: " + c.si_plage);
+    const Reponse r = obtenir(entetes);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.corps == c.corps) << r.corps.size() << " bytes";
+    EXPECT_EQ(r.plage, c.plage);
+  }
+
+  // The file replaced since: the old validator gets the whole new file.
+  std::filesystem::last_write_time(archives / "zandor.zip",
+                                   std::filesystem::last_write_time(archives / "zandor.zip") + std::chrono::seconds(5));
+  const Reponse apres = obtenir({"Range: bytes=40000-", "If-Range: " + *entiere.etag});
+  EXPECT_EQ(apres.status, 200);
+  EXPECT_TRUE(apres.corps == zip) << apres.corps.size() << " bytes";
+  EXPECT_NE(apres.etag, entiere.etag);
+}
+
 TEST(ServiceDemo, ManifesteDeMiseAJour) {
   for (const std::string version : {"0.1.1", "0.2.0"}) {
     Demo demo([&](demo::Reglages& r) { r.version_offerte = version; });

@@ -33,6 +33,7 @@ ServeurTls::ServeurTls() {
       std::lock_guard garde(mutex_);
       auto& c = compteurs_[req.target];
       ++c.total;
+      c.plage = {req.get_header_value("Range"), req.get_header_value("If-Range")};
       auto it = reponses_.find(req.target);
       if (it == reponses_.end()) {
         res.status = 404;
@@ -46,6 +47,23 @@ ServeurTls::ServeurTls() {
       res.set_redirect(r.redirection);
       return;
     }
+    if (!r.etag.empty()) res.set_header("ETag", r.etag);
+    // httplib would cut the body by the Range it parsed: what is sent is decided here.
+    const_cast<httplib::Request&>(req).ranges.clear();
+    const std::string range = req.get_header_value("Range");
+    const std::string si_plage = req.get_header_value("If-Range");
+    if (r.plages && range.starts_with("bytes=") && range.ends_with("-") && (si_plage.empty() || si_plage == r.etag)) {
+      const std::size_t debut = r.plage_depuis.value_or(std::stoull(range.substr(6)));
+      if (debut >= r.corps.size()) {
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(r.corps.size()));
+        return;
+      }
+      res.status = 206;
+      res.set_header("Content-Range", "bytes " + std::to_string(debut) + "-" + std::to_string(r.corps.size() - 1) + "/" +
+                                          std::to_string(r.corps.size()));
+      r.corps = r.corps.substr(debut);
+    }
     auto corps = std::make_shared<std::string>(r.corps);
     {
       std::lock_guard garde(mutex_);
@@ -57,7 +75,7 @@ ServeurTls::ServeurTls() {
       --compteurs_[cible].en_cours;
     };
     auto limite = std::min(r.coupe_apres.value_or(corps->size()), corps->size());
-    auto ecrire = [this, corps, r, limite](std::size_t position, httplib::DataSink& sortie) {
+    auto ecrire = [this, corps, r, limite, cible = req.target](std::size_t position, httplib::DataSink& sortie) {
       if (position >= limite) return false;  // the connection drops here
       if (r.muet_apres && position >= *r.muet_apres) {
         const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(r.muet_ms);
@@ -67,7 +85,10 @@ ServeurTls::ServeurTls() {
       if (r.pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(r.pause_ms));
       std::size_t n = std::min(r.morceau, limite - position);
       if (r.muet_apres && position < *r.muet_apres) n = std::min(n, *r.muet_apres - position);
-      sortie.write(corps->data() + position, n);
+      if (sortie.write(corps->data() + position, n)) {
+        std::lock_guard garde(mutex_);
+        compteurs_[cible].octets += n;
+      }
       return true;
     };
     if (r.sans_longueur || r.longueur_annoncee) {
@@ -124,6 +145,18 @@ void ServeurTls::servir(const std::string& cible, Reponse reponse) {
 void ServeurTls::servir_post(const std::string& cible, int status, const std::string& json) {
   std::lock_guard garde(mutex_);
   reponses_post_[cible] = {status, json};
+}
+
+std::size_t ServeurTls::octets_envoyes(const std::string& cible) const {
+  std::lock_guard garde(mutex_);
+  auto it = compteurs_.find(cible);
+  return it == compteurs_.end() ? 0 : it->second.octets;
+}
+
+EntetesPlage ServeurTls::derniere_plage(const std::string& cible) const {
+  std::lock_guard garde(mutex_);
+  auto it = compteurs_.find(cible);
+  return it == compteurs_.end() ? EntetesPlage{} : it->second.plage;
 }
 
 std::vector<std::string> ServeurTls::corps_recus(const std::string& cible) const {

@@ -33,6 +33,17 @@ struct Reponse {
   int pause_ms = 0;                              // between pieces
   std::optional<std::size_t> muet_apres{};         // after so many body bytes, nothing more is sent
   int muet_ms = 0;                                 // for so long (or until the server stops), then it drops
+  // "Range: bytes=N-" answered 206 from N (416 past the end), unless an If-Range differs from
+  // `etag`; without it a Range gets the whole body. The settings above then apply to that rest.
+  bool plages = false;
+  std::string etag{};                              // sent as ETag when set
+  std::optional<std::size_t> plage_depuis{};       // a 206 from here, whatever was asked
+};
+
+// The range headers of the last GET on a path ("" when absent).
+struct EntetesPlage {
+  std::string range;
+  std::string si_plage;
 };
 
 class ServeurTls {
@@ -52,12 +63,17 @@ public:
   int requetes(const std::string& cible) const;
   // Most requests on `cible` being answered at the same moment.
   int simultanees_max(const std::string& cible) const;
+  // Body bytes sent for `cible`, all requests together.
+  std::size_t octets_envoyes(const std::string& cible) const;
+  EntetesPlage derniere_plage(const std::string& cible) const;
 
 private:
   struct Compteurs {
     int total = 0;
     int en_cours = 0;
     int max = 0;
+    std::size_t octets = 0;
+    EntetesPlage plage;
   };
   std::unique_ptr<httplib::SSLServer> serveur_;
   std::thread fil_;

@@ -19,6 +19,7 @@
 #include "serveur_tls.hpp"
 #include "service/client_http.hpp"
 #include "telechargement/extraction.hpp"
+#include "telechargement/reprise.hpp"
 #include "telechargement/telechargement.hpp"
 #include "zip_ecrit.hpp"
 
@@ -225,6 +226,7 @@ TEST_F(InstallerArchive, TableDesEchecs) {
     std::string texte;       // exact, or the beginning when `prefixe`
     bool prefixe = false;
     bool staging_cree = false;  // the failure comes after the staging folder was made
+    std::optional<std::string> garde{};  // a body cut short: exactly these bytes stay, to be continued
   };
   const std::string kestrad = "vexora-kestrad.zip";
   const Cas cas[] = {
@@ -298,7 +300,7 @@ TEST_F(InstallerArchive, TableDesEchecs) {
          publier("vexora-kestrad.zip", grand, signataire_->signer(grand, "file:vexora-kestrad.zip"));
          serveur_->servir(chemin(kestrad), Reponse{.corps = grand, .coupe_apres = mio / 2});
        },
-       [&] { return adresse(kestrad); }, "Téléchargement interrompu, réessaie : ", true, true},
+       [&] { return adresse(kestrad); }, "Téléchargement interrompu, réessaie : ", true, true, grand.substr(0, mio / 2)},
       {"taille reçue différente de l'annonce", [&] {
          const std::string neuf_et_demi = octets_varies(9 * mio + mio / 2, 9);
          publier("vexora-kestrad.zip", neuf_et_demi, signataire_->signer(neuf_et_demi, "file:vexora-kestrad.zip"));
@@ -342,8 +344,14 @@ TEST_F(InstallerArchive, TableDesEchecs) {
     }
     EXPECT_EQ(contenu(destination()), "ancien.txt\n") << "the game is untouched";
     EXPECT_FALSE(fs::exists(dossier_voisin(destination(), ".nouveau")));
-    // (A folder in its place is not ours to delete.)
-    EXPECT_FALSE(fs::is_regular_file(temporaire()) || fs::is_symlink(temporaire())) << "no temporary file remains";
+    if (c.garde) {
+      EXPECT_EQ(lire(temporaire()), *c.garde) << "what arrived before the cut is kept";
+      EXPECT_TRUE(fs::is_regular_file(telechargement::chemin_fiche(temporaire()))) << "with its record";
+    } else {
+      // (A folder in its place is not ours to delete.)
+      EXPECT_FALSE(fs::is_regular_file(temporaire()) || fs::is_symlink(temporaire())) << "no temporary file remains";
+      EXPECT_FALSE(fs::exists(telechargement::chemin_fiche(temporaire()))) << "nor a record of one";
+    }
     if (!c.staging_cree && c.nom != "staging impossible à créer") {
       EXPECT_FALSE(fs::exists(staging())) << "nothing was created before the download";
     }
@@ -369,7 +377,8 @@ TEST_F(InstallerArchive, ServeurMuetAuMilieuDuCorpsAbandonneApresLeDelai) {
   EXPECT_GE(duree, std::chrono::milliseconds(900));
   EXPECT_LT(duree, std::chrono::seconds(10)) << "given up after the stall delay, not when the server lets go";
   EXPECT_EQ(contenu(destination()), "ancien.txt\n") << "the installed version is untouched";
-  EXPECT_FALSE(fs::exists(temporaire())) << "no temporary file remains";
+  EXPECT_EQ(lire(temporaire()), grand.substr(0, mio / 2)) << "what arrived before the stall is kept to be continued";
+  EXPECT_TRUE(fs::is_regular_file(telechargement::chemin_fiche(temporaire())));
   EXPECT_FALSE(fs::exists(dossier_voisin(destination(), ".nouveau")));
 }
 
