@@ -8,6 +8,9 @@
 namespace vxg {
 
 void retenir_jeu(Etat& etat, std::unique_ptr<Processus> processus) {
+  // Those that ended go first: a streamer who relaunches a game all evening keeps no pile of
+  // system handles, whether the limit is on or not.
+  (void)un_jeu_tourne(etat);
   std::shared_ptr<const Processus> p = std::move(processus);
   (void)etat.jeux_lances.avec([&](auto& jeux) { jeux.push_back(std::move(p)); });
 }

@@ -31,6 +31,7 @@ struct Progression {
   std::optional<int> status;
   std::string corps;
   bool corps_complet = false;
+  bool envoye = false;  // the request was written whole
 };
 
 class Lecteur {
@@ -127,6 +128,7 @@ asio::awaitable<void> derouler(tcp::socket& socket, const AppelLocal& appel, Pro
   auto [erreur_ecriture, ecrits] = co_await asio::async_write(socket, asio::buffer(texte), sans_exception);
   (void)ecrits;
   if (erreur_ecriture) co_return;
+  p.envoye = true;
 
   Lecteur lecteur(socket);
   Entete entete;
@@ -204,7 +206,7 @@ std::string texte_appel(const AppelLocal& appel) {
   return t;
 }
 
-asio::awaitable<std::optional<ReponseLocale>> ClientLocal::appeler(const AppelLocal& appel) const {
+asio::awaitable<IssueLocale> ClientLocal::appeler_suivi(const AppelLocal& appel) const {
   Progression p;
   // One deadline for the whole call: connecting, sending and every read.
   auto connexion = SocketBorne::creer(co_await asio::this_coro::executor);
@@ -219,18 +221,29 @@ asio::awaitable<std::optional<ReponseLocale>> ClientLocal::appeler(const AppelLo
   // the caller's reply need not wait for.
   asio::post(connexion->socket().get_executor(), [connexion] { connexion->fermer(); });
   if (echec) std::rethrow_exception(echec);
-  if (!p.status) co_return std::nullopt;
-  co_return ReponseLocale{*p.status, p.corps_complet ? std::move(p.corps) : std::string()};
+  IssueLocale issue;
+  issue.envoye = p.envoye;
+  if (p.status) issue.reponse = ReponseLocale{*p.status, p.corps_complet ? std::move(p.corps) : std::string()};
+  co_return issue;
 }
 
-std::optional<ReponseLocale> ClientLocal::appeler_bloquant(const AppelLocal& appel) const {
+asio::awaitable<std::optional<ReponseLocale>> ClientLocal::appeler(const AppelLocal& appel) const {
+  IssueLocale issue = co_await appeler_suivi(appel);
+  co_return std::move(issue.reponse);
+}
+
+IssueLocale ClientLocal::appeler_suivi_bloquant(const AppelLocal& appel) const {
   asio::io_context contexte;
-  std::optional<ReponseLocale> resultat;
+  IssueLocale resultat;
   asio::co_spawn(
-      contexte, [&]() -> asio::awaitable<void> { resultat = co_await appeler(appel); },
+      contexte, [&]() -> asio::awaitable<void> { resultat = co_await appeler_suivi(appel); },
       [](std::exception_ptr) {});
   contexte.run();
   return resultat;
+}
+
+std::optional<ReponseLocale> ClientLocal::appeler_bloquant(const AppelLocal& appel) const {
+  return appeler_suivi_bloquant(appel).reponse;
 }
 
 }  // namespace vxg::relais

@@ -29,6 +29,14 @@ struct ReponseLocale {
   std::string corps;  // valid UTF-8; empty when the body could not be read
 };
 
+// What became of a call: the answer, if one came, and whether the request was written whole. A
+// call that was written and got no answer may still have reached the game (a slow or hung game):
+// only one that was never written is certainly unseen.
+struct IssueLocale {
+  std::optional<ReponseLocale> reponse;
+  bool envoye = false;
+};
+
 class ClientLocal {
 public:
   explicit ClientLocal(std::chrono::milliseconds delai = delai_appel_local) : delai_(delai) {}
@@ -38,6 +46,10 @@ public:
 
   // The same call on a private event loop, for callers outside the relay's runtime.
   std::optional<ReponseLocale> appeler_bloquant(const AppelLocal& appel) const;
+
+  // The same calls, telling also whether the request left.
+  asio::awaitable<IssueLocale> appeler_suivi(const AppelLocal& appel) const;
+  IssueLocale appeler_suivi_bloquant(const AppelLocal& appel) const;
 
 private:
   std::chrono::milliseconds delai_;

@@ -57,12 +57,15 @@ void remettre(EtatRelais& etat, AppelManque appel) {
   });
 }
 
-// Sends a call taken out of the store and journals it as a replay; true when the game answered.
-bool rejouer(const Application& app, EtatRelais& etat, const AppelManque& appel, const ClientLocal& client) {
+enum class Rejeu { repondu, parti_sans_reponse, pas_parti };
+
+// Sends a call taken out of the store and journals it as a replay.
+Rejeu rejouer(const Application& app, EtatRelais& etat, const AppelManque& appel, const ClientLocal& client) {
   AppelLocal requete;
   requete.port = appel.port;
   requete.cible = appel.cible;
-  auto reponse = client.appeler_bloquant(requete);
+  IssueLocale suivi = client.appeler_suivi_bloquant(requete);
+  const auto& reponse = suivi.reponse;
   EntreeJournal entree;
   entree.heure = heure_actuelle();
   entree.jeu = appel.jeu;
@@ -75,8 +78,9 @@ bool rejouer(const Application& app, EtatRelais& etat, const AppelManque& appel,
   else if (!entree.ok) entree.detail = premiers_caracteres(reponse->corps, longueur_detail);
   entree.manque = appel.id;
   entree.rejeu = true;
+  const Rejeu issue = reponse ? Rejeu::repondu : suivi.envoye ? Rejeu::parti_sans_reponse : Rejeu::pas_parti;
   consigner(app, etat, std::move(entree));
-  return reponse.has_value();
+  return issue;
 }
 
 }  // namespace
@@ -138,11 +142,13 @@ std::expected<BilanEnvoi, std::string> envoyer_manques(const Application& app, E
     });
     if (!prochain || !*prochain) break;
     if (!premier) std::this_thread::sleep_for(pause);
-    if (!rejouer(app, etat, **prochain, client)) {
+    const Rejeu issue = rejouer(app, etat, **prochain, client);
+    if (issue == Rejeu::pas_parti) {
       remettre(etat, std::move(**prochain));
       break;
     }
     ++bilan.envoyes;
+    if (issue == Rejeu::parti_sans_reponse) break;  // the game stopped answering: the rest waits
   }
   auto restants = etat.manques.avec([&](Manques& m) {
     return static_cast<std::size_t>(
@@ -168,7 +174,7 @@ std::expected<bool, std::string> renvoyer_manque(const Application& app, EtatRel
   if (!pris) return std::unexpected(pris.error());
   if (!*pris) return std::unexpected(pris->error());
   MarqueEnvoi garde(etat, (*pris)->jeu);
-  if (rejouer(app, etat, **pris, client)) return true;
+  if (rejouer(app, etat, **pris, client) != Rejeu::pas_parti) return true;
   remettre(etat, std::move(**pris));
   return false;
 }

@@ -156,15 +156,18 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
   AppelLocal appel;
   appel.port = jeu->port;
   appel.cible = std::move(complets.chemin);
-  std::optional<ReponseLocale> reponse = co_await c.client.appeler(appel);
-  const bool sans_reponse = !reponse;
-  Issue issue = issue_appel(reponse);
-  reponse.reset();  // a game's answer may be large: only its detail outlives this point
-  // Without any answer the game never saw the call: it is kept to be sent once the game is back.
-  // A game that answered, even with its own error, received it. The launcher's own test calls
-  // are no viewer's gift.
+  IssueLocale suivi = co_await c.client.appeler_suivi(appel);
+  // Only a call that never left is certainly unseen by the game (closed, crashed, restarting): it
+  // is kept to be sent once the game is back. A game that answered, even with its own error,
+  // received it; one that took the request and stayed silent may act on it late, and sending it
+  // again could apply a gift twice. The launcher's own test calls are no viewer's gift; a target
+  // beyond a plain link's length is not kept, so that a local flood cannot fill the memory.
+  const bool jamais_parti = !suivi.reponse && !suivi.envoye;
+  Issue issue = issue_appel(suivi.reponse);
+  suivi.reponse.reset();  // a game's answer may be large: only its detail outlives this point
   std::uint64_t manque = 0;
-  if (sans_reponse && !route_sans_pseudo(*jeu, route) && infos.outil != nom_outil_test) {
+  if (jamais_parti && appel.cible.size() <= taille_max_cible_gardee && !route_sans_pseudo(*jeu, route) &&
+      infos.outil != nom_outil_test) {
     AppelManque garde;
     garde.jeu = std::string(court);
     garde.port = jeu->port;

@@ -101,5 +101,19 @@ TEST(JeuxLances, UnJeuTourneTantQuUnDesLancesTourneEtLesFinisSontOublies) {
   EXPECT_FALSE(un_jeu_tourne(etat));
 }
 
+TEST(JeuxLances, UnNouveauLancementOublieCeuxQuiSontFinisMemeSansQuestion) {
+  test::PlateformeTest plateforme;
+  Etat etat;
+  for (int i = 0; i < 3; ++i) retenir_jeu(etat, plateforme.demarrer("jeu.exe", ".").value());
+  *plateforme.tournent[0] = false;
+  *plateforme.tournent[1] = false;
+  retenir_jeu(etat, plateforme.demarrer("jeu.exe", ".").value());
+  auto suivis = etat.jeux_lances.copie();
+  ASSERT_TRUE(suivis);
+  std::vector<std::uint64_t> ids;
+  for (const auto& p : *suivis) ids.push_back(p->identifiant());
+  EXPECT_EQ(ids, (std::vector<std::uint64_t>{3, 4}));
+}
+
 }  // namespace
 }  // namespace vxg

@@ -61,7 +61,7 @@ std::expected<void, std::string> PlateformeVide::ouvrir_adresse(const std::strin
 std::expected<void, std::string> PlateformeVide::ouvrir_dossier(const std::filesystem::path&) {
   return std::unexpected(std::string("non"));
 }
-std::expected<std::unique_ptr<Processus>, std::string> PlateformeVide::demarrer(const std::filesystem::path&, const std::filesystem::path&) {
+std::expected<std::unique_ptr<vxg::Processus>, std::string> PlateformeVide::demarrer(const std::filesystem::path&, const std::filesystem::path&) {
   return std::unexpected(std::string("non"));
 }
 
@@ -136,8 +136,8 @@ std::vector<httplib::Request> JeuFactice::requetes() const {
   return requetes_;
 }
 
-JeuMuet::JeuMuet() : accepteur_(io_) {
-  tcp::endpoint e(asio::ip::address_v4::loopback(), 0);
+JeuMuet::JeuMuet(std::uint16_t port) : accepteur_(io_) {
+  tcp::endpoint e(asio::ip::address_v4::loopback(), port);
   accepteur_.open(e.protocol());
   accepteur_.bind(e);
   accepteur_.listen(16);

@@ -43,7 +43,7 @@ public:
   std::filesystem::path dossier_profil() const override;
   std::expected<void, std::string> ouvrir_adresse(const std::string&) override;
   std::expected<void, std::string> ouvrir_dossier(const std::filesystem::path&) override;
-  std::expected<std::unique_ptr<Processus>, std::string> demarrer(const std::filesystem::path&,
+  std::expected<std::unique_ptr<vxg::Processus>, std::string> demarrer(const std::filesystem::path&,
                                                                   const std::filesystem::path&) override;
 };
 
@@ -95,7 +95,7 @@ private:
 // A game that accepts connections (the system's backlog does) and never answers.
 class JeuMuet {
 public:
-  JeuMuet();
+  explicit JeuMuet(std::uint16_t port = 0);
   std::uint16_t port() const { return port_; }
 
 private:

@@ -27,7 +27,9 @@ struct Manques_ : ::testing::Test {
     r.status = 500;
     r.set_content("panne", "text/plain");
   }};
-  Catalogue cat = test::catalogue_avec_ports({{"kestrad", port_kestrad}, {"moltzepha", moltzepha.port()}});
+  test::JeuMuet zandor;  // takes the call and never answers
+  Catalogue cat = test::catalogue_avec_ports(
+      {{"kestrad", port_kestrad}, {"moltzepha", moltzepha.port()}, {"zandor", zandor.port()}});
   test::PlateformeVide plateforme;
   test::Evenements evenements;
   Application app{plateforme, Config{}, evenements.emetteur()};
@@ -196,6 +198,39 @@ TEST_F(Manques_, OublierNeTouchePasAuxAutresJeux) {
   EXPECT_FALSE(reste.contains("kestrad"));
   ASSERT_TRUE(reste.contains("bromli"));
   EXPECT_EQ(reste["bromli"]["appels"][0]["viewer"], "b");
+}
+
+TEST_F(Manques_, UnJeuQuiPrendLAppelSansRepondrePeutEncoreLAppliquerIlNEstPasGarde) {
+  EXPECT_EQ(appel_outil("/zandor/winadd?quantity=5", "luna"), texte_reponse(502, corps_jeu_ferme));
+  EXPECT_TRUE(vxg::relais_manques(p).empty());
+  auto j = journal();
+  ASSERT_EQ(j.size(), 1u);
+  EXPECT_EQ(j[0]["detail"], "jeu fermé");
+  EXPECT_FALSE(j[0].contains("manque"));
+}
+
+TEST_F(Manques_, UnRejeuPartiSansReponseNEstPlusGardeEtArreteLaSerie) {
+  for (const char* v : {"a", "b", "c"}) appel_outil("/kestrad/roue", v);
+  const json avant = manques_de("kestrad")["appels"];
+  ASSERT_EQ(avant.size(), 3u);
+  test::JeuMuet fige(port_kestrad);  // back, but hung: it takes the first replay and says nothing
+  auto r = vxg::relais_envoyer_manques(app, p, "kestrad");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, json::parse(R"({"envoyes":1,"restants":2})"));
+  const json apres = manques_de("kestrad")["appels"];
+  ASSERT_EQ(apres.size(), 2u);
+  EXPECT_EQ(apres[0]["id"], avant[1]["id"]);
+  EXPECT_EQ(apres[1]["id"], avant[2]["id"]);
+  auto j = journal();
+  EXPECT_EQ(j[0]["rejeu"], true);
+  EXPECT_EQ(j[0]["ok"], false);
+  EXPECT_EQ(j[0]["manque"], avant[0]["id"]);
+
+  // One resent alone the same way is gone too: the game may still act on it.
+  auto seul = vxg::relais_renvoyer(app, p, avant[1]["id"].get<std::uint64_t>());
+  ASSERT_TRUE(seul);
+  EXPECT_EQ(*seul, json::parse(R"({"envoye":true})"));
+  ASSERT_EQ(manques_de("kestrad")["appels"].size(), 1u);
 }
 
 // The store alone, on a clock of the test's own.

@@ -107,11 +107,12 @@ TEST(LimiteurDebit, UnTelechargementRalentitQuandLaLimiteVientEtRepartQuandElleS
   const double bride = debit_entre(releves, prise, levee);
   EXPECT_LE(bride, limite + 16.0 * kio / std::chrono::duration<double>(levee - prise).count());
   EXPECT_GT(bride, limite / 2.0);
-  // Before it and once it is lifted, at the server's pace, far above it.
-  EXPECT_GT(debit_entre(releves, debut, pose), 4.0 * limite);
+  // Before it and once it is lifted, at the server's pace, well above it (twice: the server's
+  // 3 Mio/s shrinks on a loaded machine, but never to the limit's 256 Kio/s).
+  EXPECT_GT(debit_entre(releves, debut, pose), 2.0 * limite);
   const auto reprise = levee + intervalle_lecture_limite + tranche_attente_limite;
   ASSERT_LT(reprise + 500ms, fin) << "the body ended too soon to see the full speed again";
-  EXPECT_GT(debit_entre(releves, reprise, fin), 4.0 * limite);
+  EXPECT_GT(debit_entre(releves, reprise, fin), 2.0 * limite);
 }
 
 TEST(LimiteurDebit, UneLimiteBasseNeDeclenchePasLaDetectionDeBlocageNiNeBloqueLesAutresAppels) {
@@ -126,11 +127,12 @@ TEST(LimiteurDebit, UneLimiteBasseNeDeclenchePasLaDetectionDeBlocageNiNeBloqueLe
   std::atomic<bool> premier = false;
   std::thread autre([&] {
     while (!premier) std::this_thread::sleep_for(10ms);
-    // The paced transfer sleeps holding no lock of the client: a call meanwhile goes at once.
+    // The paced transfer sleeps holding no lock of the client: a call meanwhile does not wait
+    // for its three seconds and more still to go.
     const auto avant = Horloge::now();
     auto petit = (*c)->obtenir(s.origine() + "/petit");
     EXPECT_TRUE(petit) << petit.error();
-    EXPECT_LT(Horloge::now() - avant, 1000ms);
+    EXPECT_LT(Horloge::now() - avant, 2500ms);
   });
   std::uint64_t total = 0;
   const auto debut = Horloge::now();
