@@ -31,18 +31,6 @@ namespace {
 
 constexpr std::uint64_t mio = 1048576;
 
-std::string octets_varies(std::size_t n, unsigned graine = 1) {
-  std::string t(n, '\0');
-  std::uint32_t x = graine * 2654435761u;
-  for (auto& c : t) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x);
-  }
-  return t;
-}
-
 const std::string commentaire_kestrad = "timestamp:1700000000\tfile:vexora-kestrad.zip\thashed";
 
 class InstallerArchive : public ::testing::Test {

@@ -25,18 +25,6 @@ using namespace vxg::essai;
 
 namespace {
 
-std::string octets_varies(std::size_t n, unsigned graine) {
-  std::string t(n, '\0');
-  std::uint32_t x = graine * 2654435761u;
-  for (auto& c : t) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x);
-  }
-  return t;
-}
-
 const std::string nom_archive = "vexora-kestrad.zip";
 const std::string texte_coupe = "Téléchargement interrompu, réessaie : ";
 const std::string texte_faux =

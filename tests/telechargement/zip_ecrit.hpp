@@ -27,6 +27,19 @@ inline EntreeZip lien(std::string nom, std::string cible) {
   return {std::move(nom), std::move(cible), Methode::stocke, 0120777, std::nullopt};
 }
 
+// Bytes that barely compress, the same for the same seed: archives of a chosen size.
+inline std::string octets_varies(std::size_t n, unsigned graine = 1) {
+  std::string t(n, '\0');
+  std::uint32_t x = graine * 2654435761u;
+  for (auto& c : t) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return t;
+}
+
 // The archive's bytes.
 std::string zip(const std::vector<EntreeZip>& entrees);
 void ecrire(const std::filesystem::path& fichier, const std::string& octets);
