@@ -1,0 +1,101 @@
+#pragma once
+// Every error the program can answer, in one table. On the wire an error stays a bare French string;
+// the table gives each one a stable code, its French text with its variable parts named in braces
+// ("{e}", "{port}"), and who reads it:
+//   code        a word the front end turns into a sentence of its own ("j.err.<code>");
+//   phrase      a sentence for the user, shown translated ("err.<code>");
+//   diagnostic  a detail for a bug report: the user reads "Erreur interne" with it, never the word.
+// Errors are built only from here (`echec<Erreur::…>(…)`), so that the front end's translations and
+// `vexora-games erreurs` can never miss one. Each room keeps its own list, in the order of the build.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vxg {
+
+enum class Genre : std::uint8_t { code, phrase, diagnostic };
+
+// X(code, genre, "texte")
+#define VXG_ERREURS_COMMUNES(X)                                    \
+  X(erreur_interne, diagnostic, "erreur interne")                  \
+  X(systeme, diagnostic, "{e}")
+
+#define VXG_ERREURS_TEXTE(X)
+#define VXG_ERREURS_URL(X)
+#define VXG_ERREURS_PLATEFORME(X)
+#define VXG_ERREURS_ETAT(X)
+#define VXG_ERREURS_CATALOGUE(X)
+#define VXG_ERREURS_RELAIS(X)
+#define VXG_ERREURS_SERVICE(X)
+#define VXG_ERREURS_TELECHARGEMENT(X)
+#define VXG_ERREURS_INSTALLATION(X)
+#define VXG_ERREURS_APP(X)
+#define VXG_ERREURS_SHELL(X)
+
+#define VXG_ERREURS(X)                                                                                      \
+  VXG_ERREURS_COMMUNES(X) VXG_ERREURS_TEXTE(X) VXG_ERREURS_URL(X) VXG_ERREURS_PLATEFORME(X)                 \
+  VXG_ERREURS_ETAT(X) VXG_ERREURS_CATALOGUE(X) VXG_ERREURS_RELAIS(X) VXG_ERREURS_SERVICE(X)                 \
+  VXG_ERREURS_TELECHARGEMENT(X) VXG_ERREURS_INSTALLATION(X) VXG_ERREURS_APP(X) VXG_ERREURS_SHELL(X)
+
+enum class Erreur : std::uint16_t {
+#define VXG_ERREUR_ID(code, genre, texte) code,
+  VXG_ERREURS(VXG_ERREUR_ID)
+#undef VXG_ERREUR_ID
+};
+
+struct EntreeErreur {
+  std::string_view code;
+  Genre genre;
+  std::string_view texte;
+};
+
+inline constexpr std::array table_erreurs{
+#define VXG_ERREUR_ENTREE(code, genre, texte) EntreeErreur{#code, Genre::genre, texte},
+    VXG_ERREURS(VXG_ERREUR_ENTREE)
+#undef VXG_ERREUR_ENTREE
+};
+
+constexpr const EntreeErreur& entree(Erreur e) { return table_erreurs[static_cast<std::size_t>(e)]; }
+
+// A variable part is "{" then a name of lower-case letters, digits or "_", then "}".
+constexpr std::size_t longueur_variable(std::string_view texte, std::size_t i) {
+  if (texte[i] != '{') return 0;
+  std::size_t j = i + 1;
+  while (j < texte.size() && ((texte[j] >= 'a' && texte[j] <= 'z') || (texte[j] >= '0' && texte[j] <= '9') || texte[j] == '_')) ++j;
+  return j > i + 1 && j < texte.size() && texte[j] == '}' ? j + 1 - i : 0;
+}
+
+constexpr std::size_t nombre_variables(std::string_view texte) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < texte.size(); ++i)
+    if (std::size_t l = longueur_variable(texte, i)) {
+      ++n;
+      i += l - 1;
+    }
+  return n;
+}
+
+// The text with its variable parts filled in order.
+std::string remplir_erreur(std::string_view modele, std::initializer_list<std::string_view> valeurs);
+
+// The French text of an error, its variable parts in the order they appear; their number is checked
+// when the program is built.
+template <Erreur e, class... Valeurs>
+std::string texte_de(const Valeurs&... valeurs) {
+  static_assert(sizeof...(Valeurs) == nombre_variables(entree(e).texte), "wrong number of variable parts for this error");
+  return remplir_erreur(entree(e).texte, {std::string_view(valeurs)...});
+}
+
+template <Erreur e, class... Valeurs>
+std::unexpected<std::string> echec(const Valeurs&... valeurs) {
+  return std::unexpected(texte_de<e>(valeurs...));
+}
+
+// The whole table as JSON (`vexora-games erreurs`): [{"code","genre","texte","variables"}…].
+std::string table_erreurs_json();
+
+}  // namespace vxg
