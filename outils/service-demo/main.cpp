@@ -22,7 +22,7 @@ constexpr const char* aide =
     "  --paypal-ferme             PayPal refusé (paypal_indisponible)\n"
     "  --premium                  un second compte, avec Premium, peut se connecter\n"
     "  --connexion-non-configuree connexions refusées (non_configure)\n"
-    "  --mise-a-jour VERSION      version annoncée par /games-launcher/latest.json (0.1.1)\n"
+    "  --mise-a-jour VERSION      version annoncée par /games-launcher/latest.json (celle du programme)\n"
     "  --duree-connexion SECONDES durée de vie d'une connexion en attente (600)\n"
     "  --connexions-max N         connexions en attente par client (10)\n"
     "  --silencieux               pas de ligne par requête\n"

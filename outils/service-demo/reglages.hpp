@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "version_programme.hpp"
+
 namespace vxg::demo {
 
 struct Reglages {
@@ -18,7 +20,8 @@ struct Reglages {
   bool paypal = true;
   bool compte_premium = false;       // a second account, with a Premium subscription, can sign in
   bool connexion_configuree = true;  // false: sign-ins answer "non_configure"
-  std::string version_offerte = "0.1.1";  // the update manifest's version; newer than 0.1.1 offers one
+  // The update manifest's version: by default the program's own, so that nothing is offered.
+  std::string version_offerte{version_programme};
   std::chrono::seconds duree_connexion{600};  // a pending sign-in expires after this
   std::size_t connexions_max = 10;   // pending sign-ins one client may hold at once
   bool journal = false;              // one line per request on standard error (never a body)
