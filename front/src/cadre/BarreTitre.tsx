@@ -2,7 +2,7 @@ import { Minus, Square, X } from 'lucide-preact';
 import { fenetre } from '../noyau/pont';
 import { t, type CleApp } from '../textes/i18n';
 import { useCadre, type EtatCadre } from './etat';
-import type { NomRoute } from './routes';
+import type { NomRoute } from '../ecrans/routes';
 import { initiale } from '../domaine/profil';
 import { PORT_RELAIS } from '../domaine/relais';
 import './barre-titre.css';

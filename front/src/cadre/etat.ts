@@ -1,6 +1,4 @@
 import { signal } from '@preact/signals';
-import { createContext } from 'preact';
-import { useContext } from 'preact/hooks';
 import type { Pont } from '../domaine/dependances';
 import { creerDialogues } from '../domaine/dialogues';
 import { creerInstallations } from '../domaine/installations';
@@ -9,8 +7,9 @@ import { creerRelais } from '../domaine/relais';
 import { creerSession } from '../domaine/session';
 import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour';
 import { creerActivite } from '../ecrans/jeu/onglets/liens/activite/activite';
+import { ContexteCadre, useCadre, type EtatCadre } from '../ecrans/contexte';
 import { shell } from '../noyau/shell';
-import { routeInitiale, type Onglet, type Route } from './routes';
+import { routeInitiale, type Onglet, type Route } from '../ecrans/routes';
 
 export interface DependancesCadre extends Pont {
   dansShell: boolean;
@@ -23,7 +22,7 @@ export interface DependancesCadre extends Pont {
 const autreEcran = (a: Route, b: Route) => a.nom !== b.nom || (a.nom === 'jeu' && b.nom === 'jeu' && a.slug !== b.slug);
 
 /** The frame: the domain stores, composed once, and where the window is. */
-export function creerEtatCadre(deps: DependancesCadre) {
+export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
   const route = signal<Route>(routeInitiale(deps.dansShell, deps.query));
   const dialogues = creerDialogues();
   const session = creerSession(deps, () => {
@@ -79,12 +78,5 @@ export function creerEtatCadre(deps: DependancesCadre) {
   };
 }
 
-export type EtatCadre = ReturnType<typeof creerEtatCadre>;
-
-export const ContexteCadre = createContext<EtatCadre | null>(null);
-
-export function useCadre(): EtatCadre {
-  const etat = useContext(ContexteCadre);
-  if (!etat) throw new Error('useCadre outside the frame');
-  return etat;
-}
+// The screens' side of the frame lives under them; given here too for whoever composes a frame.
+export { ContexteCadre, useCadre, type EtatCadre };

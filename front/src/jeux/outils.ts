@@ -1,4 +1,4 @@
-import { ecrirePreference, lirePreference } from '../noyau/preferences';
+import { ecrirePreference, lirePreference } from '../stockage/preferences';
 
 export type IdOutil = 'tikfinity' | 'synclive' | 'tik360' | 'streamtoearn' | 'autre';
 

@@ -1,5 +1,5 @@
 import { effect, signal } from '@preact/signals';
-import { ecrirePreference, lirePreference } from '../noyau/preferences';
+import { ecrirePreference, lirePreference } from '../stockage/preferences';
 import { choisirLangue, estIdLangue, localeDe, type IdLangue } from './langues';
 import { chercher, remplacer, type Dictionnaires, type Valeurs } from './recherche';
 

@@ -1,8 +1,8 @@
 import { ChevronLeft } from 'lucide-preact';
 import { useMemo } from 'preact/hooks';
 import { TitreJeu } from '../../composants/TitreJeu';
-import { useCadre } from '../../cadre/etat';
-import type { Onglet, RouteDe } from '../../cadre/routes';
+import { useCadre } from '../contexte';
+import type { Onglet, RouteDe } from '../routes';
 import { situationJeu } from '../../domaine/profil';
 import { cleAccroche, presentationDe } from '../../jeux/presentation';
 import { texteErreur } from '../../noyau/erreurs';

@@ -4,7 +4,7 @@ import { useEffect, useRef } from 'preact/hooks';
 import { ImageJeu } from '../../composants/ImageJeu';
 import { Spinner } from '../../composants/Spinner';
 import { TitreJeu } from '../../composants/TitreJeu';
-import type { EtatCadre } from '../../cadre/etat';
+import type { EtatCadre } from '../contexte';
 import { creerAchat, type AchatEnCours } from '../../domaine/achat';
 import { situationJeu } from '../../domaine/profil';
 import { CONFIGURATION } from '../../jeux/catalogue';

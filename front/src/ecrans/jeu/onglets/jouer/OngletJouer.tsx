@@ -1,13 +1,13 @@
 import { Check, FileText, Folder, Lock } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 import { ImageJeu } from '../../../../composants/ImageJeu';
-import { useCadre } from '../../../../cadre/etat';
+import { useCadre } from '../../../contexte';
 import type { Possession } from '../../../../domaine/profil';
 import { PORT_RELAIS } from '../../../../domaine/relais';
 import { clesPoints, type PresentationJeu } from '../../../../jeux/presentation';
 import { formaterDate } from '../../../../noyau/format';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
-import { lirePreference } from '../../../../noyau/preferences';
+import { lirePreference } from '../../../../stockage/preferences';
 import { t } from '../../../../textes/i18n';
 import type { EcranJeuEtat } from '../../ecran';
 import { BandeauManques } from '../../manques/BandeauManques';

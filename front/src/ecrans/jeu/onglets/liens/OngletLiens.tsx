@@ -1,6 +1,6 @@
 import { Copy, Info } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { useCadre } from '../../../../cadre/etat';
+import { useCadre } from '../../../contexte';
 import { PORT_RELAIS } from '../../../../domaine/relais';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { couleurTon, groupesDe, textesAction, textesGroupe, type Recherches } from '../../../../jeux/actions';

@@ -1,11 +1,11 @@
 import { DetailTelechargement } from '../../../../composants/DetailTelechargement';
 import { Copy, Download, ExternalLink, FolderOpen, Lock } from 'lucide-preact';
 import { useEffect, useMemo } from 'preact/hooks';
-import { useCadre } from '../../../../cadre/etat';
+import { useCadre } from '../../../contexte';
 import { Spinner } from '../../../../composants/Spinner';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
-import { ecrirePreference } from '../../../../noyau/preferences';
+import { ecrirePreference } from '../../../../stockage/preferences';
 import { copierTexte } from '../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';

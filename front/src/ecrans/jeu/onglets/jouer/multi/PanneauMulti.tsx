@@ -1,8 +1,8 @@
 import { ChevronDown, Copy } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { useCadre } from '../../../../../cadre/etat';
+import { useCadre } from '../../../../contexte';
 import type { PresentationJeu } from '../../../../../jeux/presentation';
-import { lirePreference } from '../../../../../noyau/preferences';
+import { lirePreference } from '../../../../../stockage/preferences';
 import { copierTexte } from '../../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../../noyau/toast';
 import { Balisage } from '../../../../../textes/Balisage';

@@ -1,0 +1,43 @@
+import type { Signal } from '@preact/signals';
+import { createContext } from 'preact';
+import { useContext } from 'preact/hooks';
+import type { Dialogues } from '../domaine/dialogues';
+import type { Installations } from '../domaine/installations';
+import type { StoreManques } from '../domaine/manques';
+import type { Relais } from '../domaine/relais';
+import type { Session } from '../domaine/session';
+import type { appeler } from '../noyau/pont';
+import type { MiseAJour } from './compte/miseAJour';
+import type { StoreActivite } from './jeu/onglets/liens/activite/activite';
+import type { Onglet, Route } from './routes';
+
+/**
+ * What the screens receive from the frame: the stores it composed once, and where the window is.
+ * Written here, under the screens, so that they never import the frame that shows them.
+ */
+export interface EtatCadre {
+  dansShell: boolean;
+  query: string;
+  appeler: typeof appeler;
+  route: Signal<Route>;
+  session: Session;
+  installations: Installations;
+  relais: Relais;
+  manques: StoreManques;
+  activite: StoreActivite;
+  dialogues: Dialogues;
+  miseAJour: MiseAJour;
+  demarrer: () => Promise<void>;
+  ecouter: () => () => void;
+  ouvrirJeu: (slug: string, onglet?: Onglet) => void;
+  retourBiblio: () => void;
+  ouvrirCompte: () => void;
+}
+
+export const ContexteCadre = createContext<EtatCadre | null>(null);
+
+export function useCadre(): EtatCadre {
+  const etat = useContext(ContexteCadre);
+  if (!etat) throw new Error('useCadre outside the frame');
+  return etat;
+}
