@@ -1,4 +1,4 @@
-import { effect, signal } from '@preact/signals';
+import { signal } from '@preact/signals';
 import { ecrirePreference, lirePreference } from '../stockage/preferences';
 import { choisirLangue, estIdLangue, localeDe, type IdLangue } from './langues';
 import { chercher, remplacer, type Dictionnaires, type Valeurs } from './recherche';
@@ -92,11 +92,6 @@ export function changerLangue(id: string): Promise<void> {
     return Promise.resolve();
   }
   return chargerLangue(id).then(choisir);
-}
-
-/** Calls `rappel` now and at every language change; returns the unsubscribe. */
-export function suivreLangue(rappel: (id: IdLangue) => void): () => void {
-  return effect(() => rappel(langue.value));
 }
 
 export function localeCourante(): string {
