@@ -1,13 +1,12 @@
 // Every screen the window can show, as data: the frame's table maps each name to its component.
+// Sign-in is not one: it answers to the session, not to a place, and is shown whatever the route.
+import { estOnglet, type Onglet } from './jeu/onglets/onglets';
 
-export const ONGLETS = ['jouer', 'liens', 'guide', 'overlay'] as const;
-export type Onglet = (typeof ONGLETS)[number];
+export type { Onglet };
 
 export type Route = { nom: 'biblio' } | { nom: 'jeu'; slug: string; onglet: Onglet } | { nom: 'compte' };
 export type NomRoute = Route['nom'];
 export type RouteDe<N extends NomRoute> = Extract<Route, { nom: N }>;
-
-export const estOnglet = (v: unknown): v is Onglet => typeof v === 'string' && (ONGLETS as readonly string[]).includes(v);
 
 /** The shell always opens on the library; the preview may open any screen from its query. */
 export function routeInitiale(dansShell: boolean, query: string): Route {
