@@ -11,7 +11,7 @@ import { t } from '../../textes/i18n';
 import { ControlePrincipal } from './ControlePrincipal';
 import { ONGLETS } from './onglets/onglets';
 import { creerEcranJeu } from './ecran';
-import { ouvrirAchat, useAchatDemande } from './achat';
+import { ouvrirAchat, useAchatDemande } from './achat/DialogueAchat';
 import { controlePrincipal, statut } from './regles';
 import './jeu.css';
 
