@@ -5,7 +5,7 @@ import { PORT_RELAIS } from '../../../../domaine/relais';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { couleurTon, groupesDe, textesAction, textesGroupe, type Recherches } from '../../../../jeux/actions';
 import { outilInitial, retenirOutil, retenirVariable, variableRetenue, type Outil } from '../../../../jeux/outils';
-import { copierTexte } from '../../../../noyau/presse-papiers';
+import { copierEtConfirmer } from '../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';
 import { t, tj, type CleApp } from '../../../../textes/i18n';
@@ -21,10 +21,7 @@ import './liens.css';
 
 const RECHERCHES: Recherches = { app: (cle, v) => t(cle as CleApp, v), jeu: tj };
 
-async function copier(texte: string) {
-  // A refused clipboard shows nothing rather than a false confirmation.
-  afficherToast((await copierTexte(texte)) ? t('l.copie') : '');
-}
+const copier = (texte: string) => copierEtConfirmer(texte, t('l.copie'));
 
 /** The links tab: one ready-to-paste link per action for the chosen tool, a test per link, and the relay's journal. */
 export function OngletLiens({ jeu }: ProprietesOnglet) {

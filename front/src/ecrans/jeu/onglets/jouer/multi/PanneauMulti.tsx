@@ -3,8 +3,7 @@ import { useEffect, useState } from 'preact/hooks';
 import { useCadre } from '../../../../contexte';
 import type { PresentationJeu } from '../../../../../jeux/presentation';
 import { lirePreference } from '../../../../../stockage/preferences';
-import { copierTexte } from '../../../../../noyau/presse-papiers';
-import { afficherToast } from '../../../../../noyau/toast';
+import { copierEtConfirmer } from '../../../../../noyau/presse-papiers';
 import { Balisage } from '../../../../../textes/Balisage';
 import { tj } from '../../../../../textes/i18n';
 import { CarteJoueur } from './CarteJoueur';
@@ -24,7 +23,7 @@ const BADGES: Record<Badge, { cle: string; ton: string }> = {
 const COULEURS = { bleu: '#3d8bff', rouge: '#ff3b5c' } as const;
 
 function Lobby({ v }: { v: Versus }) {
-  const copier = async () => afficherToast((await copierTexte(v.code)) ? tj('mp.copie') : '');
+  const copier = () => copierEtConfirmer(v.code, tj('mp.copie'));
   return (
     <div class="multi__lobby">
       <div class="multi__code">
