@@ -4,7 +4,7 @@ import { useContext } from 'preact/hooks';
 import type { Dialogues } from '../domaine/dialogues';
 import type { Installations } from '../domaine/installations';
 import type { StoreManques } from '../domaine/manques';
-import type { Relais } from '../domaine/relais';
+import { PORT_RELAIS, type Relais } from '../domaine/relais';
 import type { Session } from '../domaine/session';
 import type { appeler } from '../noyau/pont';
 import type { MiseAJour } from './compte/miseAJour';
@@ -40,4 +40,9 @@ export function useCadre(): EtatCadre {
   const etat = useContext(ContexteCadre);
   if (!etat) throw new Error('useCadre outside the frame');
   return etat;
+}
+
+/** The port the relay says it listens on; the configuration's outside a frame or before it answered. */
+export function usePortRelais(): number {
+  return useContext(ContexteCadre)?.relais.etat.value.port ?? PORT_RELAIS;
 }

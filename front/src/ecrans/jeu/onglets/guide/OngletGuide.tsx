@@ -1,7 +1,7 @@
 import { ArrowRight, Info } from 'lucide-preact';
 import { useState } from 'preact/hooks';
-import { PORT_RELAIS } from '../../../../domaine/relais';
 import { outilInitial, retenirOutil, type Outil } from '../../../../jeux/outils';
+import { usePortRelais } from '../../../contexte';
 import { Balisage } from '../../../../textes/Balisage';
 import { t } from '../../../../textes/i18n';
 import { PucesOutils } from '../liens/PucesOutils';
@@ -18,7 +18,8 @@ export function OngletGuide({ jeu }: ProprietesOnglet) {
     retenirOutil(o);
   };
   const cles = clesGuide(outil.id);
-  const boites = schema(outil, jeu);
+  const port = usePortRelais();
+  const boites = schema(outil, jeu, port);
 
   return (
     <div class="onglet-guide">
@@ -48,7 +49,7 @@ export function OngletGuide({ jeu }: ProprietesOnglet) {
 
       <section class="carte guide-relais">
         <h2>{t('gu.relais.titre')}</h2>
-        <p>{t('gu.relais.note', { port: PORT_RELAIS })}</p>
+        <p>{t('gu.relais.note', { port })}</p>
         <div class="schema-relais">
           {boites.map((b, i) => (
             <>

@@ -3,7 +3,6 @@ import { useEffect, useState } from 'preact/hooks';
 import { ImageJeu } from '../../../../composants/ImageJeu';
 import { useCadre } from '../../../contexte';
 import type { Possession } from '../../../../domaine/profil';
-import { PORT_RELAIS } from '../../../../domaine/relais';
 import { clesPoints, type PresentationJeu } from '../../../../jeux/presentation';
 import { formaterDate } from '../../../../noyau/format';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
@@ -52,7 +51,7 @@ function CartePret({ jeu, installee }: Pick<Proprietes, 'jeu' | 'installee'>) {
       <ul>
         <Ligne fait={installee !== undefined} texte={t('j.pret.installe')} />
         <Ligne fait={colles} texte={t('j.pret.liens')} />
-        <Ligne fait={relais.etat.value.erreur === null} texte={t('j.pret.relais', { port: PORT_RELAIS })} />
+        <Ligne fait={relais.etat.value.erreur === null} texte={t('j.pret.relais', { port: relais.etat.value.port })} />
         <Ligne fait={lirePreference(`vxg_overlay_${jeu.slug}`) === '1'} texte={t('j.pret.overlay')} />
       </ul>
       <BandeauManques court={jeu.court} manques={manques} />

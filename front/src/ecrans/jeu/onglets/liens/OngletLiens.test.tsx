@@ -272,6 +272,17 @@ describe('links tab', () => {
     await waitFor(() => expect(appeler).toHaveBeenCalledWith('relais_renvoyer', { id: 5 }));
   });
 
+  it('links, banner and test call follow the port the relay answered, not the configured one', async () => {
+    const { rendu, appeler } = monter({ relaisEtat: async () => ({ erreur: null, journal: [], port: 7491 }) });
+    await waitFor(() => expect(liens(rendu)[0]).toBe('http://127.0.0.1:7491/kestrad/action?fx=bombe&n=5'));
+    expect(rendu.container.querySelector('.bandeau-liens')!.textContent).toContain('(127.0.0.1:7491)');
+    fireEvent.click(rendu.container.querySelectorAll('[data-role="tester"]')[15]!);
+    await waitFor(() => expect(appeler).toHaveBeenCalledWith('appel_local', expect.objectContaining({ url: 'http://127.0.0.1:7491/kestrad/action?fx=blackout&n=8' })));
+    // A direct link goes to the game's own port whatever the relay's.
+    fireEvent.click(rendu.container.querySelector('[data-outil="autre"]')!);
+    expect(liens(rendu)[0]).toMatch(/^http:\/\/127\.0\.0\.1:7444\//);
+  });
+
   it('copies one link, and the whole list in its format', async () => {
     const copies: string[] = [];
     vi.spyOn(navigator.clipboard, 'writeText').mockImplementation(async (t: string) => void copies.push(t));

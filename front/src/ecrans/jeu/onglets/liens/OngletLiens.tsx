@@ -1,7 +1,6 @@
 import { Copy, Info } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 import { useCadre } from '../../../contexte';
-import { PORT_RELAIS } from '../../../../domaine/relais';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { couleurTon, groupesDe, textesAction, textesGroupe, type Recherches } from '../../../../jeux/actions';
 import { outilInitial, retenirOutil, retenirVariable, variableRetenue, type Outil } from '../../../../jeux/outils';
@@ -29,6 +28,8 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
   const { relais } = cadre;
   const [outil, setOutil] = useState<Outil>(() => outilInitial(cadre.dansShell ? undefined : cadre.query));
   const [variable, setVariable] = useState(variableRetenue);
+  // The port the relay says it listens on; the configuration's until it has answered.
+  const port = relais.etat.value.port;
 
   useEffect(() => {
     void relais.lire();
@@ -55,7 +56,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
     actions: g.actions.map((a) => ({
       action: a,
       textes: textesAction(a, RECHERCHES),
-      lien: lienAction(jeu, a.chemin, outil, variable),
+      lien: lienAction(jeu, a.chemin, outil, variable, port),
       recommandation: recommandation(a, jeu.slug),
     })),
   }));
@@ -76,7 +77,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
     // Whatever holds the relay's port when it could not start must not get the test call.
     if (await relais.arrete()) return 'relais';
     try {
-      return resultatTest(await cadre.appeler('appel_local', appelTest(jeu, { chemin, cadeaux })));
+      return resultatTest(await cadre.appeler('appel_local', appelTest(jeu, { chemin, cadeaux }, port)));
     } catch {
       return resultatTest(null);
     }
@@ -111,7 +112,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
       {outil.mode === 'relais' ? (
         <div class="bandeau-liens" data-mode="relais">
           <Info size={18} />
-          <p>{t('l.bandeau.relais', { port: PORT_RELAIS })}</p>
+          <p>{t('l.bandeau.relais', { port })}</p>
         </div>
       ) : (
         <div class="bandeau-liens bandeau-liens--direct" data-mode="direct">
