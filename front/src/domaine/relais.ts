@@ -4,7 +4,7 @@ import type { EntreeJournal, EtatRelais } from '../noyau/commandes';
 import type { Pont } from './dependances';
 
 export const PORT_RELAIS = CONFIGURATION.port_relais;
-export const TAILLE_JOURNAL = 80;
+export const TAILLE_JOURNAL = CONFIGURATION.taille_journal;
 
 /** Where something listens on this machine, as a streaming tool is given it ("127.0.0.1:7480"). */
 export const adresseLocale = (port: number) => `127.0.0.1:${port}`;
