@@ -1,6 +1,8 @@
 import { render } from 'preact';
 import './styles/theme.css';
 import { Application } from './cadre/Application';
+// After the screens' sheets, where these rules have always stood in the cascade.
+import './styles/partages.css';
 import { creerEtatCadre } from './cadre/etat';
 import { appeler, ecouter } from './noyau/pont';
 import { dansShell } from './noyau/shell';
