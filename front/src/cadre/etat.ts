@@ -3,6 +3,7 @@ import type { Pont } from '../domaine/dependances';
 import { creerDialogues } from '../domaine/dialogues';
 import { creerInstallations } from '../domaine/installations';
 import { creerManques } from '../domaine/manques';
+import { creerPreferences } from '../domaine/preferences';
 import { creerRelais } from '../domaine/relais';
 import { creerSession } from '../domaine/session';
 import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour';
@@ -38,6 +39,8 @@ export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
   const activite = creerActivite(deps, relais);
   // Here rather than in the account screen: an install under way outlives a visit to another screen.
   const miseAJour = creerMiseAJour(deps.coquille ?? shell);
+  // Shared by the tabs and the account screen; the preview's address may ask for a tool to show first.
+  const preferences = creerPreferences(deps.dansShell ? null : new URLSearchParams(deps.query).get('outil'));
 
   /** A dialog belongs to the screen under it: leaving that screen closes it (and stops its purchase). */
   function aller(vers: Route): void {
@@ -70,6 +73,7 @@ export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
     activite,
     dialogues,
     miseAJour,
+    preferences,
     demarrer,
     ecouter,
     ouvrirJeu: (slug: string, onglet: Onglet = 'jouer') => aller({ nom: 'jeu', slug, onglet }),

@@ -1,8 +1,9 @@
 import type { Signal } from '@preact/signals';
 import { createContext } from 'preact';
-import { useContext } from 'preact/hooks';
+import { useContext, useMemo } from 'preact/hooks';
 import type { Dialogues } from '../domaine/dialogues';
 import type { Installations } from '../domaine/installations';
+import { creerPreferences, type Preferences } from '../domaine/preferences';
 import type { StoreManques } from '../domaine/manques';
 import { PORT_RELAIS, type Relais } from '../domaine/relais';
 import type { Session } from '../domaine/session';
@@ -27,6 +28,7 @@ export interface EtatCadre {
   activite: StoreActivite;
   dialogues: Dialogues;
   miseAJour: MiseAJour;
+  preferences: Preferences;
   demarrer: () => Promise<void>;
   ecouter: () => () => void;
   ouvrirJeu: (slug: string, onglet?: Onglet) => void;
@@ -45,4 +47,11 @@ export function useCadre(): EtatCadre {
 /** The port the relay says it listens on; the configuration's outside a frame or before it answered. */
 export function usePortRelais(): number {
   return useContext(ContexteCadre)?.relais.etat.value.port ?? PORT_RELAIS;
+}
+
+/** The frame's shared preferences; a tab shown alone (outside any frame) keeps its own over the same storage. */
+export function usePreferences(): Preferences {
+  const cadre = useContext(ContexteCadre);
+  const seules = useMemo(() => (cadre ? null : creerPreferences()), [cadre]);
+  return cadre?.preferences ?? seules!;
 }

@@ -164,6 +164,19 @@ describe('links tab', () => {
     expect(deuxieme.rendu.container.querySelector('[aria-checked="true"]')!.textContent).toBe('Tik360');
   });
 
+  it('in one frame the tabs share the tool itself, not a copy read back from storage', () => {
+    const { etat, rendu, p } = monter();
+    fireEvent.click(screen.getByRole('radio', { name: 'SyncLive' }));
+    rendu.unmount();
+    localStorage.clear();
+    const guide = render(
+      <ContexteCadre.Provider value={etat}>
+        <OngletGuide {...p} />
+      </ContexteCadre.Provider>,
+    );
+    expect(guide.container.querySelector('[aria-checked="true"]')!.textContent).toBe('SyncLive');
+  });
+
   it.each([
     ['game answered', async () => ({ status: 200, corps: '{}' }), 'Reçu par le jeu', 'ok'],
     ['game closed', async () => ({ status: 502, corps: '{"ok":false}' }), 'Jeu fermé', 'ko'],

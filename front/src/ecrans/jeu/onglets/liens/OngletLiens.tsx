@@ -3,7 +3,6 @@ import { useEffect, useState } from 'preact/hooks';
 import { useCadre } from '../../../contexte';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { couleurTon, groupesDe, textesAction, textesGroupe, type Recherches } from '../../../../jeux/actions';
-import { outilInitial, retenirOutil, retenirVariable, variableRetenue, type Outil } from '../../../../jeux/outils';
 import { copierEtConfirmer } from '../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';
@@ -26,8 +25,9 @@ const copier = (texte: string) => copierEtConfirmer(texte, t('l.copie'));
 export function OngletLiens({ jeu }: ProprietesOnglet) {
   const cadre = useCadre();
   const { relais } = cadre;
-  const [outil, setOutil] = useState<Outil>(() => outilInitial(cadre.dansShell ? undefined : cadre.query));
-  const [variable, setVariable] = useState(variableRetenue);
+  const { preferences } = cadre;
+  const outil = preferences.outil.value;
+  const variable = preferences.variable.value;
   // The port the relay says it listens on; the configuration's until it has answered.
   const port = relais.etat.value.port;
 
@@ -35,14 +35,8 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
     void relais.lire();
   }, [jeu.slug, relais]);
 
-  const choisir = (o: Outil) => {
-    setOutil(o);
-    retenirOutil(o);
-  };
-  const changerVariable = (v: string) => {
-    setVariable(v);
-    retenirVariable(v);
-  };
+  const choisir = preferences.choisirOutil;
+  const changerVariable = preferences.changerVariable;
 
   // A game has up to forty actions, most of them below the fold: the first frame builds only the
   // rows that the window's height can show, the rest right after it is painted, so the click shows

@@ -5,7 +5,6 @@ import { useCadre } from '../../../contexte';
 import { Spinner } from '../../../../composants/Spinner';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
-import { ecrirePreference } from '../../../../stockage/preferences';
 import { copierEtConfirmer } from '../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';
@@ -36,6 +35,7 @@ function Apercu({ image, page }: { image: string; page: string | null }) {
 }
 
 function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; slug: string }) {
+  const { preferences } = useCadre();
   if (etat.erreurLien.value) return <p class="onglet-overlay__erreur">{t('o.erreur')}</p>;
   if (lien === null) {
     return (
@@ -46,7 +46,7 @@ function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; sl
     );
   }
   const copier = async () => {
-    if (await copierEtConfirmer(lien, t('l.copie'))) ecrirePreference(`vxg_overlay_${slug}`, '1');
+    if (await copierEtConfirmer(lien, t('l.copie'))) preferences.noterOverlayCopie(slug);
   };
   return (
     <>

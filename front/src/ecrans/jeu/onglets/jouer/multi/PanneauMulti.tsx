@@ -2,7 +2,6 @@ import { ChevronDown, Copy } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 import { useCadre } from '../../../../contexte';
 import type { PresentationJeu } from '../../../../../jeux/presentation';
-import { lirePreference } from '../../../../../stockage/preferences';
 import { copierEtConfirmer } from '../../../../../noyau/presse-papiers';
 import { Balisage } from '../../../../../textes/Balisage';
 import { tj } from '../../../../../textes/i18n';
@@ -119,7 +118,7 @@ function Aide() {
 
 /** Kestrad's versus card: what the running game says, read through the back end every few seconds. */
 export function PanneauMulti({ jeu, installe }: { jeu: PresentationJeu; installe: boolean }) {
-  const { appeler } = useCadre();
+  const { appeler, preferences } = useCadre();
   // undefined: not known yet; null: the game is closed.
   const [etat, setEtat] = useState<EtatJeu | null | undefined>(undefined);
 
@@ -127,7 +126,7 @@ export function PanneauMulti({ jeu, installe }: { jeu: PresentationJeu; installe
     setEtat(undefined);
     if (!installe) return;
     return suivreJeu(
-      { appeler, port: jeu.port, lirePseudo: () => lirePreference('vxg_tiktok'), cachee: () => document.hidden },
+      { appeler, port: jeu.port, lirePseudo: () => preferences.tiktok.value, cachee: () => document.hidden },
       setEtat,
     );
   }, [appeler, installe, jeu.slug, jeu.port]);
