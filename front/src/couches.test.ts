@@ -6,9 +6,9 @@ import { describe, expect, it } from 'vitest';
 // one, never a higher one. genere/styles: what the build writes and the theme; stockage: the browser's
 // local storage; textes: dictionaries; jeux: what is known of each game; noyau: the bridge and the
 // helpers every screen uses; domaine: the stores; composants: shared pieces of screen; ecrans: the
-// screens; cadre: the frame that composes stores and screens; apercu: the preview's stand-in for the
-// shell; racine: main.tsx, which starts it all. Tests are left out: a test may compose anything.
-const COUCHES = ['genere', 'styles', 'stockage', 'textes', 'jeux', 'noyau', 'domaine', 'composants', 'ecrans', 'cadre', 'apercu', 'racine'];
+// screens; apercu: the preview's stand-in for the shell and the reading of its address; cadre: the
+// frame that composes stores and screens; racine: main.tsx, which starts it all. Tests are left out: a test may compose anything.
+const COUCHES = ['genere', 'styles', 'stockage', 'textes', 'jeux', 'noyau', 'domaine', 'composants', 'ecrans', 'apercu', 'cadre', 'racine'];
 
 /** The layer of a path under src/: its first folder; a file straight under src/ is the root. */
 function couche(chemin: string): string {

@@ -10,10 +10,12 @@ import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour'
 import { creerActivite } from '../ecrans/jeu/onglets/liens/activite/activite';
 import { ContexteCadre, useCadre, type EtatCadre } from '../ecrans/contexte';
 import { shell } from '../noyau/shell';
-import { routeInitiale, type Onglet, type Route } from '../ecrans/routes';
+import { lireDemande } from '../apercu/demande';
+import type { Onglet, Route } from '../ecrans/routes';
 
 export interface DependancesCadre extends Pont {
   dansShell: boolean;
+  /** The page's address: only the preview's is read (by apercu/), once, here. */
   query: string;
   /** The shell's updater and restart; the page's own shell when not given (tests hand in theirs). */
   coquille?: ShellMiseAJour;
@@ -24,7 +26,8 @@ const autreEcran = (a: Route, b: Route) => a.nom !== b.nom || (a.nom === 'jeu' &
 
 /** The frame: the domain stores, composed once, and where the window is. */
 export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
-  const route = signal<Route>(routeInitiale(deps.dansShell, deps.query));
+  const demande = lireDemande(deps.dansShell, deps.query);
+  const route = signal<Route>(demande.route);
   const dialogues = creerDialogues();
   const session = creerSession(deps, () => {
     // Signed out: nothing of the signed-in screens stays, not even an open dialog.
@@ -40,7 +43,7 @@ export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
   // Here rather than in the account screen: an install under way outlives a visit to another screen.
   const miseAJour = creerMiseAJour(deps.coquille ?? shell);
   // Shared by the tabs and the account screen; the preview's address may ask for a tool to show first.
-  const preferences = creerPreferences(deps.dansShell ? null : new URLSearchParams(deps.query).get('outil'));
+  const preferences = creerPreferences(demande.outil);
 
   /** A dialog belongs to the screen under it: leaving that screen closes it (and stops its purchase). */
   function aller(vers: Route): void {
@@ -63,7 +66,7 @@ export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
 
   return {
     dansShell: deps.dansShell,
-    query: deps.query,
+    achatDemande: demande.achat,
     appeler: deps.appeler,
     route,
     session,

@@ -18,7 +18,8 @@ import type { Onglet, Route } from './routes';
  */
 export interface EtatCadre {
   dansShell: boolean;
-  query: string;
+  /** The preview's address asks for the purchase dialog at once. */
+  achatDemande: boolean;
   appeler: typeof appeler;
   route: Signal<Route>;
   session: Session;

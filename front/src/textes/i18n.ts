@@ -65,10 +65,11 @@ export function chargerLangue(id: IdLangue): Promise<void> {
   return promesse;
 }
 
+// The page's address is not read here: the preview applies its ?lang= (apercu/brancher.ts).
 export const langue = signal<IdLangue>(
   choisirLangue({
     stockee: lirePreference('vxg_langue'),
-    query: typeof location !== 'undefined' ? location.search : '',
+    query: '',
     navigateur: typeof navigator !== 'undefined' ? navigator.language : '',
   }),
 );

@@ -146,7 +146,7 @@ export function useAchatDemande(cadre: EtatCadre, jeu: PresentationJeu | undefin
   const fait = useRef(false);
   const pret = !!jeu && !!cadre.session.profil.value;
   useEffect(() => {
-    if (fait.current || !pret || cadre.dansShell || new URLSearchParams(cadre.query).get('achat') !== '1') return;
+    if (fait.current || !pret || !cadre.achatDemande) return;
     fait.current = true;
     ouvrirAchat(cadre, jeu!);
   }, [pret]);
