@@ -1,4 +1,5 @@
 import { signal } from '@preact/signals';
+import { lireDemande } from '../apercu/demande';
 import type { Pont } from '../domaine/dependances';
 import { creerDialogues } from '../domaine/dialogues';
 import { creerInstallations } from '../domaine/installations';
@@ -7,11 +8,10 @@ import { creerPreferences } from '../domaine/preferences';
 import { creerRelais } from '../domaine/relais';
 import { creerSession } from '../domaine/session';
 import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour';
-import { creerActivite } from '../ecrans/jeu/onglets/liens/activite/activite';
 import { ContexteCadre, useCadre, type EtatCadre } from '../ecrans/contexte';
-import { shell } from '../noyau/shell';
-import { lireDemande } from '../apercu/demande';
+import { creerActivite } from '../ecrans/jeu/onglets/liens/activite/activite';
 import type { Onglet, Route } from '../ecrans/routes';
+import { shell } from '../noyau/shell';
 
 export interface DependancesCadre extends Pont {
   dansShell: boolean;
