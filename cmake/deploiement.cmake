@@ -76,7 +76,7 @@ if(WIN32)
 else()
   set(VXG_CIBLE_PROGRAMME linux-x86_64)
 endif()
-# The version and the relay port, for the back end; configuration.json below carries them to the front end.
+# The version, the relay port and the journal's size, for the back end; configuration.json below carries them to the front end.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/version_programme.hpp.in ${VXG_GENERE}/version_programme.hpp @ONLY)
 
 configure_file(${CMAKE_SOURCE_DIR}/src/catalogue/catalogue.json.in ${VXG_GENERE}/catalogue.json @ONLY)
@@ -90,7 +90,7 @@ foreach(o ${VXG_ORIGINES_IMAGES})
   string(APPEND _images_json "\"${o}\"")
 endforeach()
 file(WRITE ${VXG_GENERE}/configuration.json
-"{\n  \"origine_service\": \"${VXG_ORIGINE_SERVICE}\",\n  \"hote_service\": \"${VXG_HOTE_SERVICE}\",\n  \"origines_images\": [${_images_json}],\n  \"version\": \"${PROJECT_VERSION}\",\n  \"port_relais\": ${VXG_PORT_RELAIS}\n}\n")
+"{\n  \"origine_service\": \"${VXG_ORIGINE_SERVICE}\",\n  \"hote_service\": \"${VXG_HOTE_SERVICE}\",\n  \"origines_images\": [${_images_json}],\n  \"version\": \"${PROJECT_VERSION}\",\n  \"port_relais\": ${VXG_PORT_RELAIS},\n  \"taille_journal\": ${VXG_TAILLE_JOURNAL}\n}\n")
 # npm keeps its own copy of the version (package.json and its lock): it must not drift from the project's.
 foreach(_f package.json package-lock.json)
   set(_chemin ${CMAKE_SOURCE_DIR}/front/${_f})

@@ -12,6 +12,7 @@
 #include "etat/reglages.hpp"
 #include "etat/verrou.hpp"
 #include "plateforme/plateforme.hpp"
+#include "version_programme.hpp"
 
 namespace vxg {
 
@@ -65,7 +66,7 @@ struct Manques {
   std::vector<std::string> en_envoi;  // courts whose kept calls are being sent now
 };
 
-inline constexpr std::size_t taille_journal = 80;
+inline constexpr std::size_t taille_journal = taille_journal_programme;
 
 struct EtatRelais {
   Verrou<std::optional<std::string>> erreur;

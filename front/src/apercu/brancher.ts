@@ -1,5 +1,7 @@
 import { brancherRemplacant } from '../noyau/pont';
-import { changerLangue } from '../textes/i18n';
+import { lirePreference } from '../stockage/preferences';
+import { changerLangue, langue } from '../textes/i18n';
+import { choisirLangue } from '../textes/langues';
 import { creerSimulateur } from './simulateur';
 
 /**
@@ -7,6 +9,8 @@ import { creerSimulateur } from './simulateur';
  * browser test) can switch languages and send events as the shell would.
  */
 export function brancherApercu(query: string): void {
+  // ?lang= picks the language when none is stored, before the first paint asks for its texts.
+  langue.value = choisirLangue({ stockee: lirePreference('vxg_langue'), query, navigateur: navigator.language });
   const simulateur = creerSimulateur(query);
   brancherRemplacant(simulateur);
   (window as unknown as { vxgApercu: unknown }).vxgApercu = {

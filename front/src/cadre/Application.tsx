@@ -8,7 +8,7 @@ import { Connexion } from '../ecrans/connexion/Connexion';
 import { EcranJeu } from '../ecrans/jeu/EcranJeu';
 import { BarreTitre } from './BarreTitre';
 import { ContexteCadre, type EtatCadre } from './etat';
-import type { NomRoute, Route, RouteDe } from './routes';
+import type { NomRoute, Route, RouteDe } from '../ecrans/routes';
 import './application.css';
 
 /** One component per route; a new screen is one line here and one case in the route type. */

@@ -2,24 +2,24 @@ import { Minus, Square, X } from 'lucide-preact';
 import { fenetre } from '../noyau/pont';
 import { t, type CleApp } from '../textes/i18n';
 import { useCadre, type EtatCadre } from './etat';
-import type { NomRoute } from './routes';
+import type { NomRoute } from '../ecrans/routes';
 import { initiale } from '../domaine/profil';
-import { PORT_RELAIS } from '../domaine/relais';
+import { adresseLocale } from '../domaine/relais';
 import './barre-titre.css';
 
 function PastilleRelais() {
   const { relais } = useCadre();
-  const erreur = relais.etat.value.erreur;
+  const { erreur, port } = relais.etat.value;
   const arrete = typeof erreur === 'string';
   return (
     <div
       class={`pastille-relais ${arrete ? 'pastille-relais--arrete' : ''}`}
-      title={arrete ? erreur : `127.0.0.1:${PORT_RELAIS}`}
+      title={arrete ? erreur : adresseLocale(port)}
       data-vxg-no-drag
     >
       <span class="pastille-relais__point" />
       <span>
-        {t(arrete ? 'relais.arrete' : 'relais.actif')} · {PORT_RELAIS}
+        {t(arrete ? 'relais.arrete' : 'relais.actif')} · {port}
       </span>
     </div>
   );

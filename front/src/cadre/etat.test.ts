@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { creerEtatCadre } from './etat';
-import { routeInitiale } from './routes';
+import { routeInitiale } from '../apercu/demande';
 
 type Reponses = Record<string, unknown | (() => unknown)>;
 

@@ -1,19 +1,21 @@
 import { signal } from '@preact/signals';
-import { createContext } from 'preact';
-import { useContext } from 'preact/hooks';
+import { lireDemande } from '../apercu/demande';
 import type { Pont } from '../domaine/dependances';
 import { creerDialogues } from '../domaine/dialogues';
 import { creerInstallations } from '../domaine/installations';
 import { creerManques } from '../domaine/manques';
+import { creerPreferences } from '../domaine/preferences';
 import { creerRelais } from '../domaine/relais';
 import { creerSession } from '../domaine/session';
 import { creerMiseAJour, type ShellMiseAJour } from '../ecrans/compte/miseAJour';
+import { ContexteCadre, useCadre, type EtatCadre } from '../ecrans/contexte';
 import { creerActivite } from '../ecrans/jeu/onglets/liens/activite/activite';
+import type { Onglet, Route } from '../ecrans/routes';
 import { shell } from '../noyau/shell';
-import { routeInitiale, type Onglet, type Route } from './routes';
 
 export interface DependancesCadre extends Pont {
   dansShell: boolean;
+  /** The page's address: only the preview's is read (by apercu/), once, here. */
   query: string;
   /** The shell's updater and restart; the page's own shell when not given (tests hand in theirs). */
   coquille?: ShellMiseAJour;
@@ -23,8 +25,9 @@ export interface DependancesCadre extends Pont {
 const autreEcran = (a: Route, b: Route) => a.nom !== b.nom || (a.nom === 'jeu' && b.nom === 'jeu' && a.slug !== b.slug);
 
 /** The frame: the domain stores, composed once, and where the window is. */
-export function creerEtatCadre(deps: DependancesCadre) {
-  const route = signal<Route>(routeInitiale(deps.dansShell, deps.query));
+export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
+  const demande = lireDemande(deps.dansShell, deps.query);
+  const route = signal<Route>(demande.route);
   const dialogues = creerDialogues();
   const session = creerSession(deps, () => {
     // Signed out: nothing of the signed-in screens stays, not even an open dialog.
@@ -39,6 +42,8 @@ export function creerEtatCadre(deps: DependancesCadre) {
   const activite = creerActivite(deps, relais);
   // Here rather than in the account screen: an install under way outlives a visit to another screen.
   const miseAJour = creerMiseAJour(deps.coquille ?? shell);
+  // Shared by the tabs and the account screen; the preview's address may ask for a tool to show first.
+  const preferences = creerPreferences(demande.outil);
 
   /** A dialog belongs to the screen under it: leaving that screen closes it (and stops its purchase). */
   function aller(vers: Route): void {
@@ -61,7 +66,7 @@ export function creerEtatCadre(deps: DependancesCadre) {
 
   return {
     dansShell: deps.dansShell,
-    query: deps.query,
+    achatDemande: demande.achat,
     appeler: deps.appeler,
     route,
     session,
@@ -71,6 +76,7 @@ export function creerEtatCadre(deps: DependancesCadre) {
     activite,
     dialogues,
     miseAJour,
+    preferences,
     demarrer,
     ecouter,
     ouvrirJeu: (slug: string, onglet: Onglet = 'jouer') => aller({ nom: 'jeu', slug, onglet }),
@@ -79,12 +85,5 @@ export function creerEtatCadre(deps: DependancesCadre) {
   };
 }
 
-export type EtatCadre = ReturnType<typeof creerEtatCadre>;
-
-export const ContexteCadre = createContext<EtatCadre | null>(null);
-
-export function useCadre(): EtatCadre {
-  const etat = useContext(ContexteCadre);
-  if (!etat) throw new Error('useCadre outside the frame');
-  return etat;
-}
+// The screens' side of the frame lives under them; given here too for whoever composes a frame.
+export { ContexteCadre, useCadre, type EtatCadre };

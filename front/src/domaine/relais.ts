@@ -4,7 +4,13 @@ import type { EntreeJournal, EtatRelais } from '../noyau/commandes';
 import type { Pont } from './dependances';
 
 export const PORT_RELAIS = CONFIGURATION.port_relais;
-export const TAILLE_JOURNAL = 80;
+export const TAILLE_JOURNAL = CONFIGURATION.taille_journal;
+
+/** Where something listens on this machine, as a streaming tool is given it ("127.0.0.1:7480"). */
+export const adresseLocale = (port: number) => `127.0.0.1:${port}`;
+
+/** A link through the relay on `port` to a game (by its short name) and one of its paths. */
+export const lienRelais = (port: number, court: string, chemin: string) => `http://${adresseLocale(port)}/${court}/${chemin}`;
 
 /** The relay's status and journal: read on demand, then kept live by the "relais" events. */
 export function creerRelais(pont: Pont) {

@@ -25,6 +25,8 @@ export interface Configuration {
   version: string;
   /** The relay's port on 127.0.0.1. */
   port_relais: number;
+  /** How many calls the relay journal keeps (the back end trims it alike). */
+  taille_journal: number;
 }
 
 export const CONFIGURATION: Configuration = configuration;

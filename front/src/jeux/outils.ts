@@ -1,5 +1,3 @@
-import { ecrirePreference, lirePreference } from '../noyau/preferences';
-
 export type IdOutil = 'tikfinity' | 'synclive' | 'tik360' | 'streamtoearn' | 'autre';
 
 /**
@@ -28,27 +26,4 @@ export const OUTILS: readonly Outil[] = [
 /** The tool of that id; an unknown or empty id gives TikFinity. */
 export function outilDe(id: string | null | undefined): Outil {
   return OUTILS.find((o) => o.id === id) ?? OUTILS[0]!;
-}
-
-/**
- * The tool a tab opens on: the links tab of the preview may be told one by the page's query
- * (`outil`); otherwise the last choice, shared by the links and guide tabs.
- */
-export function outilInitial(query?: string): Outil {
-  const demande = query === undefined ? null : new URLSearchParams(query).get('outil');
-  return outilDe(demande ? demande : lirePreference('vxg_outil'));
-}
-
-export function retenirOutil(outil: Outil): void {
-  ecrirePreference('vxg_outil', outil.id);
-}
-
-/** The nickname variable for direct links as the user last wrote it (untrimmed, so typing is not disturbed). */
-export function variableRetenue(): string {
-  const v = lirePreference('vxg_variable');
-  return v === '' ? VARIABLE_PAR_DEFAUT : v;
-}
-
-export function retenirVariable(v: string): void {
-  ecrirePreference('vxg_variable', v);
 }

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { copierTexte } from './presse-papiers';
+import { copierEtConfirmer, copierTexte } from './presse-papiers';
+import { afficherToast, messageToast } from './toast';
 
 describe('copy text', () => {
   afterEach(() => vi.unstubAllGlobals());
@@ -36,5 +37,23 @@ describe('copy text', () => {
       throw new Error('nope');
     });
     expect(await copierTexte('x')).toBe(false);
+  });
+});
+
+describe('copy and confirm', () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    afficherToast('');
+  });
+
+  it.each([
+    ['copied: the confirmation shows', true, 'Copié', true],
+    ['refused: nothing shows, not even the earlier message', false, '', false],
+  ])('%s', async (_nom, marche, toast, rendu) => {
+    vi.stubGlobal('navigator', {});
+    document.execCommand = vi.fn(() => marche);
+    afficherToast('ancien message');
+    expect(await copierEtConfirmer('lien', 'Copié')).toBe(rendu);
+    expect(messageToast.value).toBe(toast);
   });
 });

@@ -1,3 +1,5 @@
+import { afficherToast } from './toast';
+
 /** Puts a text on the clipboard; false when neither the clipboard interface nor the copy command worked. */
 export async function copierTexte(texte: string): Promise<boolean> {
   try {
@@ -25,4 +27,14 @@ export async function copierTexte(texte: string): Promise<boolean> {
   } catch {
     return false;
   }
+}
+
+/**
+ * Copies and says so in the toast; a refused clipboard shows nothing rather than a false
+ * confirmation (and takes away whatever the toast showed). True when the text was copied.
+ */
+export async function copierEtConfirmer(texte: string, confirmation: string): Promise<boolean> {
+  const copie = await copierTexte(texte);
+  afficherToast(copie ? confirmation : '');
+  return copie;
 }

@@ -1,5 +1,5 @@
-import { effect, signal } from '@preact/signals';
-import { ecrirePreference, lirePreference } from '../noyau/preferences';
+import { signal } from '@preact/signals';
+import { ecrirePreference, lirePreference } from '../stockage/preferences';
 import { choisirLangue, estIdLangue, localeDe, type IdLangue } from './langues';
 import { chercher, remplacer, type Dictionnaires, type Valeurs } from './recherche';
 
@@ -65,10 +65,11 @@ export function chargerLangue(id: IdLangue): Promise<void> {
   return promesse;
 }
 
+// The page's address is not read here: the preview applies its ?lang= (apercu/brancher.ts).
 export const langue = signal<IdLangue>(
   choisirLangue({
     stockee: lirePreference('vxg_langue'),
-    query: typeof location !== 'undefined' ? location.search : '',
+    query: '',
     navigateur: typeof navigator !== 'undefined' ? navigator.language : '',
   }),
 );
@@ -92,11 +93,6 @@ export function changerLangue(id: string): Promise<void> {
     return Promise.resolve();
   }
   return chargerLangue(id).then(choisir);
-}
-
-/** Calls `rappel` now and at every language change; returns the unsubscribe. */
-export function suivreLangue(rappel: (id: IdLangue) => void): () => void {
-  return effect(() => rappel(langue.value));
 }
 
 export function localeCourante(): string {

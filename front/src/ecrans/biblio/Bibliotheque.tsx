@@ -1,6 +1,6 @@
 import { RotateCw } from 'lucide-preact';
 import { Spinner } from '../../composants/Spinner';
-import { useCadre } from '../../cadre/etat';
+import { useCadre } from '../contexte';
 import { situationJeu } from '../../domaine/profil';
 import { PRESENTATIONS } from '../../jeux/presentation';
 import { t, type CleApp } from '../../textes/i18n';

@@ -2,13 +2,12 @@ import { ArrowRight, FileText, Info, LogOut } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 import { LogoDiscord } from '../../composants/LogoDiscord';
 import { Spinner } from '../../composants/Spinner';
-import { useCadre } from '../../cadre/etat';
-import type { RouteDe } from '../../cadre/routes';
+import { useCadre } from '../contexte';
+import type { RouteDe } from '../routes';
 import { initiale, type JeuProfil } from '../../domaine/profil';
 import { presentationDe } from '../../jeux/presentation';
 import { formaterDate } from '../../noyau/format';
 import { ouvrirNavigateur } from '../../noyau/navigateur';
-import { ecrirePreference, lirePreference } from '../../noyau/preferences';
 import { changerLangue, langue, localeCourante, t } from '../../textes/i18n';
 import { LANGUES } from '../../textes/langues';
 import { creerLimite, ecrireLimite } from './limite';
@@ -58,7 +57,8 @@ function CarteProfil() {
 }
 
 function CarteTiktok() {
-  const [pseudo, setPseudo] = useState(() => lirePreference('vxg_tiktok'));
+  const { preferences } = useCadre();
+  const pseudo = preferences.tiktok.value;
   return (
     <section class="carte compte__tiktok">
       <h2>{t('c.tiktok')}</h2>
@@ -74,8 +74,7 @@ function CarteTiktok() {
           const propre = nettoyerPseudo(e.currentTarget.value);
           // The field shows the cleaned text at once, even when cleaning changed nothing the state sees.
           e.currentTarget.value = propre;
-          setPseudo(propre);
-          ecrirePreference('vxg_tiktok', propre);
+          preferences.changerTiktok(propre);
         }}
       />
     </section>

@@ -1,42 +1,19 @@
 import { ChevronLeft } from 'lucide-preact';
 import { useMemo } from 'preact/hooks';
 import { TitreJeu } from '../../composants/TitreJeu';
-import { useCadre } from '../../cadre/etat';
-import type { Onglet, RouteDe } from '../../cadre/routes';
+import { useCadre } from '../contexte';
+import type { Onglet, RouteDe } from '../routes';
 import { situationJeu } from '../../domaine/profil';
 import { cleAccroche, presentationDe } from '../../jeux/presentation';
 import { texteErreur } from '../../noyau/erreurs';
 import { afficherToast } from '../../noyau/toast';
-import { t, type CleApp } from '../../textes/i18n';
+import { t } from '../../textes/i18n';
 import { ControlePrincipal } from './ControlePrincipal';
+import { ONGLETS } from './onglets/onglets';
 import { creerEcranJeu } from './ecran';
-import { OngletGuide } from './onglets/guide/OngletGuide';
-import { OngletJouer } from './onglets/jouer/OngletJouer';
-import { OngletLiens } from './onglets/liens/OngletLiens';
-import { OngletOverlay } from './onglets/overlay/OngletOverlay';
-import type { ProprietesOnglet } from './onglets/proprietes';
-import { ouvrirAchat, useAchatDemande } from './achat';
+import { ouvrirAchat, useAchatDemande } from './achat/DialogueAchat';
 import { controlePrincipal, statut } from './regles';
 import './jeu.css';
-
-const ONGLETS: { id: Onglet; cle: CleApp }[] = [
-  { id: 'jouer', cle: 'j.o.jouer' },
-  { id: 'liens', cle: 'j.o.liens' },
-  { id: 'guide', cle: 'j.o.guide' },
-  { id: 'overlay', cle: 'j.o.overlay' },
-];
-
-/** The other tabs, each its own folder; the play tab also needs the screen's operations. */
-const AUTRES_ONGLETS: { [O in Exclude<Onglet, 'jouer'>]: (p: ProprietesOnglet) => preact.JSX.Element } = {
-  liens: OngletLiens,
-  guide: OngletGuide,
-  overlay: OngletOverlay,
-};
-
-function AutreOnglet({ onglet, ...p }: ProprietesOnglet & { onglet: Exclude<Onglet, 'jouer'> }) {
-  const Composant = AUTRES_ONGLETS[onglet];
-  return <Composant {...p} />;
-}
 
 export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
   const cadre = useCadre();
@@ -79,6 +56,7 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
   };
   const compact = route.onglet !== 'jouer';
   const acheter = () => ouvrirAchat(cadre, jeu);
+  const Contenu = ONGLETS[route.onglet].Contenu;
   const changerOnglet = (onglet: Onglet) => {
     cadre.route.value = { ...route, onglet };
   };
@@ -108,26 +86,22 @@ export function EcranJeu({ route }: { route: RouteDe<'jeu'> }) {
         </div>
       </header>
       <nav class="onglets-jeu" role="tablist">
-        {ONGLETS.map((o) => (
+        {(Object.keys(ONGLETS) as Onglet[]).map((id) => (
           <button
             type="button"
             role="tab"
-            aria-selected={route.onglet === o.id}
-            class={`onglet-jeu ${route.onglet === o.id ? 'onglet-jeu--actif' : ''}`}
-            onClick={() => changerOnglet(o.id)}
+            aria-selected={route.onglet === id}
+            class={`onglet-jeu ${route.onglet === id ? 'onglet-jeu--actif' : ''}`}
+            onClick={() => changerOnglet(id)}
           >
-            {t(o.cle)}
+            {t(ONGLETS[id].cle)}
           </button>
         ))}
       </nav>
       <div class="ecran-jeu__corps">
         {/* Read, not seen: the tab's name heads its cards, between the game's title and their own headings. */}
-        <h2 class="visuellement-cache">{t(ONGLETS.find((o) => o.id === route.onglet)!.cle)}</h2>
-        {route.onglet === 'jouer' ? (
-          <OngletJouer jeu={jeu} possession={possession} installee={installee} ecran={ecran} acheter={acheter} />
-        ) : (
-          <AutreOnglet onglet={route.onglet} jeu={jeu} possede={possession !== null} installee={installee} acheter={acheter} />
-        )}
+        <h2 class="visuellement-cache">{t(ONGLETS[route.onglet].cle)}</h2>
+        <Contenu jeu={jeu} possession={possession} possede={possession !== null} installee={installee} ecran={ecran} acheter={acheter} />
       </div>
     </div>
   );

@@ -1,7 +1,5 @@
 import { ArrowRight, Info } from 'lucide-preact';
-import { useState } from 'preact/hooks';
-import { PORT_RELAIS } from '../../../../domaine/relais';
-import { outilInitial, retenirOutil, type Outil } from '../../../../jeux/outils';
+import { usePortRelais, usePreferences } from '../../../contexte';
 import { Balisage } from '../../../../textes/Balisage';
 import { t } from '../../../../textes/i18n';
 import { PucesOutils } from '../liens/PucesOutils';
@@ -11,14 +9,13 @@ import './guide.css';
 
 /** The guide tab: how to wire the chosen tool in four steps, and how a call travels to the game. */
 export function OngletGuide({ jeu }: ProprietesOnglet) {
-  // The choice is the links tab's too; no page query applies here.
-  const [outil, setOutil] = useState<Outil>(() => outilInitial());
-  const choisir = (o: Outil) => {
-    setOutil(o);
-    retenirOutil(o);
-  };
+  // The choice is the links tab's too.
+  const preferences = usePreferences();
+  const outil = preferences.outil.value;
+  const choisir = preferences.choisirOutil;
   const cles = clesGuide(outil.id);
-  const boites = schema(outil, jeu);
+  const port = usePortRelais();
+  const boites = schema(outil, jeu, port);
 
   return (
     <div class="onglet-guide">
@@ -48,7 +45,7 @@ export function OngletGuide({ jeu }: ProprietesOnglet) {
 
       <section class="carte guide-relais">
         <h2>{t('gu.relais.titre')}</h2>
-        <p>{t('gu.relais.note', { port: PORT_RELAIS })}</p>
+        <p>{t('gu.relais.note', { port })}</p>
         <div class="schema-relais">
           {boites.map((b, i) => (
             <>

@@ -1,4 +1,4 @@
-import { PORT_RELAIS } from '../../../../domaine/relais';
+import { adresseLocale, PORT_RELAIS } from '../../../../domaine/relais';
 import type { IdOutil, Outil } from '../../../../jeux/outils';
 import type { CleApp } from '../../../../textes/i18n';
 
@@ -21,10 +21,10 @@ export interface BoiteSchema {
 }
 
 /** From the tool to the game: through the relay unless the tool calls the game directly. */
-export function schema(outil: Outil, jeu: { nom: string; port: number }): BoiteSchema[] {
+export function schema(outil: Outil, jeu: { nom: string; port: number }, portRelais = PORT_RELAIS): BoiteSchema[] {
   return [
     { sorte: 'outil', nom: outil.id === 'autre' ? '' : outil.nom, adresse: 'GET / POST' },
-    ...(outil.mode === 'relais' ? [{ sorte: 'relais' as const, nom: 'Vexora Games', adresse: `127.0.0.1:${PORT_RELAIS}` }] : []),
-    { sorte: 'jeu', nom: nomSchema(jeu.nom), adresse: `127.0.0.1:${jeu.port}` },
+    ...(outil.mode === 'relais' ? [{ sorte: 'relais' as const, nom: 'Vexora Games', adresse: adresseLocale(portRelais) }] : []),
+    { sorte: 'jeu', nom: nomSchema(jeu.nom), adresse: adresseLocale(jeu.port) },
   ];
 }

@@ -1,13 +1,11 @@
 import { Check, FileText, Folder, Lock } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
 import { ImageJeu } from '../../../../composants/ImageJeu';
-import { useCadre } from '../../../../cadre/etat';
+import { useCadre } from '../../../contexte';
 import type { Possession } from '../../../../domaine/profil';
-import { PORT_RELAIS } from '../../../../domaine/relais';
 import { clesPoints, type PresentationJeu } from '../../../../jeux/presentation';
 import { formaterDate } from '../../../../noyau/format';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
-import { lirePreference } from '../../../../noyau/preferences';
 import { t } from '../../../../textes/i18n';
 import type { EcranJeuEtat } from '../../ecran';
 import { BandeauManques } from '../../manques/BandeauManques';
@@ -33,7 +31,7 @@ function Ligne({ fait, texte }: { fait: boolean; texte: string }) {
 }
 
 function CartePret({ jeu, installee }: Pick<Proprietes, 'jeu' | 'installee'>) {
-  const { relais, manques } = useCadre();
+  const { relais, manques, preferences } = useCadre();
   // The journal is read once when the tab opens (and for each game); a failed read leaves the line unchecked.
   const [colles, setColles] = useState(false);
   useEffect(() => {
@@ -52,8 +50,8 @@ function CartePret({ jeu, installee }: Pick<Proprietes, 'jeu' | 'installee'>) {
       <ul>
         <Ligne fait={installee !== undefined} texte={t('j.pret.installe')} />
         <Ligne fait={colles} texte={t('j.pret.liens')} />
-        <Ligne fait={relais.etat.value.erreur === null} texte={t('j.pret.relais', { port: PORT_RELAIS })} />
-        <Ligne fait={lirePreference(`vxg_overlay_${jeu.slug}`) === '1'} texte={t('j.pret.overlay')} />
+        <Ligne fait={relais.etat.value.erreur === null} texte={t('j.pret.relais', { port: relais.etat.value.port })} />
+        <Ligne fait={preferences.overlayCopie(jeu.slug)} texte={t('j.pret.overlay')} />
       </ul>
       <BandeauManques court={jeu.court} manques={manques} />
     </section>

@@ -164,6 +164,19 @@ describe('links tab', () => {
     expect(deuxieme.rendu.container.querySelector('[aria-checked="true"]')!.textContent).toBe('Tik360');
   });
 
+  it('in one frame the tabs share the tool itself, not a copy read back from storage', () => {
+    const { etat, rendu, p } = monter();
+    fireEvent.click(screen.getByRole('radio', { name: 'SyncLive' }));
+    rendu.unmount();
+    localStorage.clear();
+    const guide = render(
+      <ContexteCadre.Provider value={etat}>
+        <OngletGuide {...p} />
+      </ContexteCadre.Provider>,
+    );
+    expect(guide.container.querySelector('[aria-checked="true"]')!.textContent).toBe('SyncLive');
+  });
+
   it.each([
     ['game answered', async () => ({ status: 200, corps: '{}' }), 'Reçu par le jeu', 'ok'],
     ['game closed', async () => ({ status: 502, corps: '{"ok":false}' }), 'Jeu fermé', 'ko'],
@@ -270,6 +283,17 @@ describe('links tab', () => {
     await waitFor(() => expect(screen.getByRole('status').textContent).toContain('1 appel n’a pas atteint le jeu'));
     fireEvent.click(rendu.container.querySelector('[data-role="renvoyer"]')!);
     await waitFor(() => expect(appeler).toHaveBeenCalledWith('relais_renvoyer', { id: 5 }));
+  });
+
+  it('links, banner and test call follow the port the relay answered, not the configured one', async () => {
+    const { rendu, appeler } = monter({ relaisEtat: async () => ({ erreur: null, journal: [], port: 7491 }) });
+    await waitFor(() => expect(liens(rendu)[0]).toBe('http://127.0.0.1:7491/kestrad/action?fx=bombe&n=5'));
+    expect(rendu.container.querySelector('.bandeau-liens')!.textContent).toContain('(127.0.0.1:7491)');
+    fireEvent.click(rendu.container.querySelectorAll('[data-role="tester"]')[15]!);
+    await waitFor(() => expect(appeler).toHaveBeenCalledWith('appel_local', expect.objectContaining({ url: 'http://127.0.0.1:7491/kestrad/action?fx=blackout&n=8' })));
+    // A direct link goes to the game's own port whatever the relay's.
+    fireEvent.click(rendu.container.querySelector('[data-outil="autre"]')!);
+    expect(liens(rendu)[0]).toMatch(/^http:\/\/127\.0\.0\.1:7444\//);
   });
 
   it('copies one link, and the whole list in its format', async () => {

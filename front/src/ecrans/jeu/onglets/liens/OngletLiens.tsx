@@ -1,11 +1,9 @@
 import { Copy, Info } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { useCadre } from '../../../../cadre/etat';
-import { PORT_RELAIS } from '../../../../domaine/relais';
+import { useCadre } from '../../../contexte';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { couleurTon, groupesDe, textesAction, textesGroupe, type Recherches } from '../../../../jeux/actions';
-import { outilInitial, retenirOutil, retenirVariable, variableRetenue, type Outil } from '../../../../jeux/outils';
-import { copierTexte } from '../../../../noyau/presse-papiers';
+import { copierEtConfirmer } from '../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';
 import { t, tj, type CleApp } from '../../../../textes/i18n';
@@ -21,30 +19,24 @@ import './liens.css';
 
 const RECHERCHES: Recherches = { app: (cle, v) => t(cle as CleApp, v), jeu: tj };
 
-async function copier(texte: string) {
-  // A refused clipboard shows nothing rather than a false confirmation.
-  afficherToast((await copierTexte(texte)) ? t('l.copie') : '');
-}
+const copier = (texte: string) => copierEtConfirmer(texte, t('l.copie'));
 
 /** The links tab: one ready-to-paste link per action for the chosen tool, a test per link, and the relay's journal. */
 export function OngletLiens({ jeu }: ProprietesOnglet) {
   const cadre = useCadre();
   const { relais } = cadre;
-  const [outil, setOutil] = useState<Outil>(() => outilInitial(cadre.dansShell ? undefined : cadre.query));
-  const [variable, setVariable] = useState(variableRetenue);
+  const { preferences } = cadre;
+  const outil = preferences.outil.value;
+  const variable = preferences.variable.value;
+  // The port the relay says it listens on; the configuration's until it has answered.
+  const port = relais.etat.value.port;
 
   useEffect(() => {
     void relais.lire();
   }, [jeu.slug, relais]);
 
-  const choisir = (o: Outil) => {
-    setOutil(o);
-    retenirOutil(o);
-  };
-  const changerVariable = (v: string) => {
-    setVariable(v);
-    retenirVariable(v);
-  };
+  const choisir = preferences.choisirOutil;
+  const changerVariable = preferences.changerVariable;
 
   // A game has up to forty actions, most of them below the fold: the first frame builds only the
   // rows that the window's height can show, the rest right after it is painted, so the click shows
@@ -58,7 +50,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
     actions: g.actions.map((a) => ({
       action: a,
       textes: textesAction(a, RECHERCHES),
-      lien: lienAction(jeu, a.chemin, outil, variable),
+      lien: lienAction(jeu, a.chemin, outil, variable, port),
       recommandation: recommandation(a, jeu.slug),
     })),
   }));
@@ -79,7 +71,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
     // Whatever holds the relay's port when it could not start must not get the test call.
     if (await relais.arrete()) return 'relais';
     try {
-      return resultatTest(await cadre.appeler('appel_local', appelTest(jeu, { chemin, cadeaux })));
+      return resultatTest(await cadre.appeler('appel_local', appelTest(jeu, { chemin, cadeaux }, port)));
     } catch {
       return resultatTest(null);
     }
@@ -114,7 +106,7 @@ export function OngletLiens({ jeu }: ProprietesOnglet) {
       {outil.mode === 'relais' ? (
         <div class="bandeau-liens" data-mode="relais">
           <Info size={18} />
-          <p>{t('l.bandeau.relais', { port: PORT_RELAIS })}</p>
+          <p>{t('l.bandeau.relais', { port })}</p>
         </div>
       ) : (
         <div class="bandeau-liens bandeau-liens--direct" data-mode="direct">

@@ -1,4 +1,4 @@
-import { PORT_RELAIS } from '../../../../domaine/relais';
+import { adresseLocale, lienRelais, PORT_RELAIS } from '../../../../domaine/relais';
 import { cadeau, type Action, type Cadeau, type Declencheur } from '../../../../jeux/actions';
 import { VARIABLE_PAR_DEFAUT, type Outil } from '../../../../jeux/outils';
 import type { PresentationJeu } from '../../../../jeux/presentation';
@@ -15,17 +15,15 @@ function regleActive(viewer: Record<string, string[]>, parametre: string, route:
   return Array.isArray(routes) && (routes.includes('*') || routes.includes(route));
 }
 
-export const urlRelais = (jeu: Pick<JeuLien, 'court'>, chemin: string) => `http://127.0.0.1:${PORT_RELAIS}/${jeu.court}/${chemin}`;
-
 /**
  * The link that a tool calls for an action. Relay links name the game and the path, plus the
  * tool's own nickname variable when it has one. Direct links reach the game itself, so they carry
  * what the relay would otherwise add (per the game's viewer rules), the nickname always last.
  */
-export function lienAction(jeu: JeuLien, chemin: string, outil: Outil, variable: string): string {
+export function lienAction(jeu: JeuLien, chemin: string, outil: Outil, variable: string, portRelais = PORT_RELAIS): string {
   const sep = separateur(chemin);
   if (outil.mode === 'relais') {
-    return urlRelais(jeu, chemin) + (outil.pseudo === '' ? '' : `${sep}username=${outil.pseudo}`);
+    return lienRelais(portRelais, jeu.court, chemin) + (outil.pseudo === '' ? '' : `${sep}username=${outil.pseudo}`);
   }
   const v = variable.trim() === '' ? VARIABLE_PAR_DEFAUT : variable.trim();
   const route = routeDe(chemin);
@@ -35,14 +33,14 @@ export function lienAction(jeu: JeuLien, chemin: string, outil: Outil, variable:
     ...(regleActive(jeu.viewer, 'uid', route) ? [`uid=${v}`] : []),
     `username=${v}`,
   ];
-  return `http://127.0.0.1:${jeu.port}/${chemin}${sep}${parametres.join('&')}`;
+  return `http://${adresseLocale(jeu.port)}/${chemin}${sep}${parametres.join('&')}`;
 }
 
 /** A test goes through the relay whatever the tool, with a sample viewer and the recommended gift. */
-export function appelTest(jeu: Pick<JeuLien, 'slug' | 'court'>, action: Pick<Action, 'chemin' | 'cadeaux'>) {
+export function appelTest(jeu: Pick<JeuLien, 'slug' | 'court'>, action: Pick<Action, 'chemin' | 'cadeaux'>, portRelais = PORT_RELAIS) {
   const premier = premierCadeau(action, jeu.slug);
   return {
-    url: urlRelais(jeu, action.chemin),
+    url: lienRelais(portRelais, jeu.court, action.chemin),
     corps: {
       nickname: 'Test Vexora Games',
       username: 'vexora_test',

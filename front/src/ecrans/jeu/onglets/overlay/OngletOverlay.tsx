@@ -1,12 +1,11 @@
 import { DetailTelechargement } from '../../../../composants/DetailTelechargement';
 import { Copy, Download, ExternalLink, FolderOpen, Lock } from 'lucide-preact';
 import { useEffect, useMemo } from 'preact/hooks';
-import { useCadre } from '../../../../cadre/etat';
+import { useCadre } from '../../../contexte';
 import { Spinner } from '../../../../composants/Spinner';
 import { texteErreur } from '../../../../noyau/erreurs';
 import { ouvrirNavigateur } from '../../../../noyau/navigateur';
-import { ecrirePreference } from '../../../../noyau/preferences';
-import { copierTexte } from '../../../../noyau/presse-papiers';
+import { copierEtConfirmer } from '../../../../noyau/presse-papiers';
 import { afficherToast } from '../../../../noyau/toast';
 import { Balisage } from '../../../../textes/Balisage';
 import { t, tj, type CleApp } from '../../../../textes/i18n';
@@ -36,6 +35,7 @@ function Apercu({ image, page }: { image: string; page: string | null }) {
 }
 
 function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; slug: string }) {
+  const { preferences } = useCadre();
   if (etat.erreurLien.value) return <p class="onglet-overlay__erreur">{t('o.erreur')}</p>;
   if (lien === null) {
     return (
@@ -46,9 +46,7 @@ function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; sl
     );
   }
   const copier = async () => {
-    if (!(await copierTexte(lien))) return;
-    ecrirePreference(`vxg_overlay_${slug}`, '1');
-    afficherToast(t('l.copie'));
+    if (await copierEtConfirmer(lien, t('l.copie'))) preferences.noterOverlayCopie(slug);
   };
   return (
     <>
@@ -69,7 +67,7 @@ function Lien({ etat, lien, slug }: { etat: EtatOverlay; lien: string | null; sl
 
 function CartePreset({ slug, nom }: { slug: string; nom: string }) {
   const tuiles = tuilesPreset(slug, { app: (c, v) => t(c as CleApp, v), jeu: tj });
-  const copier = async () => afficherToast((await copierTexte(textePreset(nom, tuiles))) ? t('l.copie') : '');
+  const copier = () => copierEtConfirmer(textePreset(nom, tuiles), t('l.copie'));
   return (
     <section class="carte onglet-overlay__preset">
       <header class="onglet-overlay__entete">

@@ -1,10 +1,8 @@
 import { ChevronDown, Copy } from 'lucide-preact';
 import { useEffect, useState } from 'preact/hooks';
-import { useCadre } from '../../../../../cadre/etat';
+import { useCadre } from '../../../../contexte';
 import type { PresentationJeu } from '../../../../../jeux/presentation';
-import { lirePreference } from '../../../../../noyau/preferences';
-import { copierTexte } from '../../../../../noyau/presse-papiers';
-import { afficherToast } from '../../../../../noyau/toast';
+import { copierEtConfirmer } from '../../../../../noyau/presse-papiers';
 import { Balisage } from '../../../../../textes/Balisage';
 import { tj } from '../../../../../textes/i18n';
 import { CarteJoueur } from './CarteJoueur';
@@ -24,7 +22,7 @@ const BADGES: Record<Badge, { cle: string; ton: string }> = {
 const COULEURS = { bleu: '#3d8bff', rouge: '#ff3b5c' } as const;
 
 function Lobby({ v }: { v: Versus }) {
-  const copier = async () => afficherToast((await copierTexte(v.code)) ? tj('mp.copie') : '');
+  const copier = () => copierEtConfirmer(v.code, tj('mp.copie'));
   return (
     <div class="multi__lobby">
       <div class="multi__code">
@@ -120,7 +118,7 @@ function Aide() {
 
 /** Kestrad's versus card: what the running game says, read through the back end every few seconds. */
 export function PanneauMulti({ jeu, installe }: { jeu: PresentationJeu; installe: boolean }) {
-  const { appeler } = useCadre();
+  const { appeler, preferences } = useCadre();
   // undefined: not known yet; null: the game is closed.
   const [etat, setEtat] = useState<EtatJeu | null | undefined>(undefined);
 
@@ -128,7 +126,7 @@ export function PanneauMulti({ jeu, installe }: { jeu: PresentationJeu; installe
     setEtat(undefined);
     if (!installe) return;
     return suivreJeu(
-      { appeler, port: jeu.port, lirePseudo: () => lirePreference('vxg_tiktok'), cachee: () => document.hidden },
+      { appeler, port: jeu.port, lirePseudo: () => preferences.tiktok.value, cachee: () => document.hidden },
       setEtat,
     );
   }, [appeler, installe, jeu.slug, jeu.port]);

@@ -1,3 +1,4 @@
+import { adresseLocale } from '../../../../../domaine/relais';
 import type { Pont } from '../../../../../domaine/dependances';
 import { lireReponse, nettoyerPseudoTiktok, type EtatJeu } from './etat';
 
@@ -19,7 +20,7 @@ export interface DependancesSuivi {
  * it again.
  */
 export function suivreJeu(deps: DependancesSuivi, surEtat: (e: EtatJeu | null) => void): () => void {
-  const racine = `http://127.0.0.1:${deps.port}`;
+  const racine = `http://${adresseLocale(deps.port)}`;
   let actif = true;
   let envoye = false;
   let minuterie: ReturnType<typeof setTimeout> | undefined;

@@ -1,12 +1,12 @@
 import { fireEvent, render, screen } from '@testing-library/preact';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { HoteDialogues } from '../../composants/dialogues/HoteDialogues';
-import { BarreTitre } from '../../cadre/BarreTitre';
-import { ContexteCadre, creerEtatCadre } from '../../cadre/etat';
-import type { Profil } from '../../domaine/profil';
-import { presentationDe } from '../../jeux/presentation';
-import { langue } from '../../textes/i18n';
-import { ADRESSE_CGV, ouvrirAchat } from './achat';
+import { HoteDialogues } from '../../../composants/dialogues/HoteDialogues';
+import { BarreTitre } from '../../../cadre/BarreTitre';
+import { ContexteCadre, creerEtatCadre } from '../../../cadre/etat';
+import type { Profil } from '../../../domaine/profil';
+import { presentationDe } from '../../../jeux/presentation';
+import { langue } from '../../../textes/i18n';
+import { ADRESSE_CGV, ouvrirAchat } from './DialogueAchat';
 
 const SLUG = 'vexora-kestrad';
 const espaces = (s: string | null | undefined) => (s ?? '').replace(/[\u00a0\u202f]/g, ' ');

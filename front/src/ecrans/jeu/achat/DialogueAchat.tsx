@@ -1,17 +1,17 @@
 import { Check, ShieldCheck, X } from 'lucide-preact';
 import { effect } from '@preact/signals';
 import { useEffect, useRef } from 'preact/hooks';
-import { ImageJeu } from '../../composants/ImageJeu';
-import { Spinner } from '../../composants/Spinner';
-import { TitreJeu } from '../../composants/TitreJeu';
-import type { EtatCadre } from '../../cadre/etat';
-import { creerAchat, type AchatEnCours } from '../../domaine/achat';
-import { situationJeu } from '../../domaine/profil';
-import { CONFIGURATION } from '../../jeux/catalogue';
-import type { PresentationJeu } from '../../jeux/presentation';
-import { formaterPrix } from '../../noyau/format';
-import { ouvrirNavigateur } from '../../noyau/navigateur';
-import { t } from '../../textes/i18n';
+import { ImageJeu } from '../../../composants/ImageJeu';
+import { Spinner } from '../../../composants/Spinner';
+import { TitreJeu } from '../../../composants/TitreJeu';
+import type { EtatCadre } from '../../contexte';
+import { creerAchat, type AchatEnCours } from './achat';
+import { situationJeu } from '../../../domaine/profil';
+import { CONFIGURATION } from '../../../jeux/catalogue';
+import type { PresentationJeu } from '../../../jeux/presentation';
+import { formaterPrix } from '../../../noyau/format';
+import { ouvrirNavigateur } from '../../../noyau/navigateur';
+import { t } from '../../../textes/i18n';
 import './achat.css';
 
 export const ADRESSE_CGV = `${CONFIGURATION.origine_service}/cgv.php#vexora-games`;
@@ -146,7 +146,7 @@ export function useAchatDemande(cadre: EtatCadre, jeu: PresentationJeu | undefin
   const fait = useRef(false);
   const pret = !!jeu && !!cadre.session.profil.value;
   useEffect(() => {
-    if (fait.current || !pret || cadre.dansShell || new URLSearchParams(cadre.query).get('achat') !== '1') return;
+    if (fait.current || !pret || !cadre.achatDemande) return;
     fait.current = true;
     ouvrirAchat(cadre, jeu!);
   }, [pret]);

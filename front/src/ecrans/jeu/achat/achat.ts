@@ -1,6 +1,6 @@
 import { signal } from '@preact/signals';
-import type { appeler as appelerType } from '../noyau/pont';
-import type { CleApp } from '../textes/i18n';
+import type { appeler as appelerType } from '../../../noyau/pont';
+import type { CleApp } from '../../../textes/i18n';
 
 export const CHEMIN_ACHAT = 'games/achat.php';
 export const CHEMIN_ETAT_ACHAT = 'games/achat-etat.php';
