@@ -29,7 +29,13 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
 #define VXG_ERREURS_PLATEFORME(X)
 #define VXG_ERREURS_ETAT(X)
 #define VXG_ERREURS_CATALOGUE(X)
-#define VXG_ERREURS_RELAIS(X)
+#define VXG_ERREURS_RELAIS(X)                                                                              \
+  X(adresse, code, "adresse")                                                                              \
+  X(adresse_refusee, phrase, "adresse refusée")                                                            \
+  X(appel_absent, code, "appel_absent")                                                                    \
+  X(envoi_en_cours, code, "envoi_en_cours")                                                                \
+  X(relais_sans_fil, diagnostic, "relais : aucun fil d'exécution")                                         \
+  X(port_occupe, phrase, "Le port {port} est déjà utilisé ({e}). Vexora Games est peut-être déjà ouvert.")
 #define VXG_ERREURS_SERVICE(X)
 #define VXG_ERREURS_TELECHARGEMENT(X)
 #define VXG_ERREURS_INSTALLATION(X)
