@@ -38,7 +38,15 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(port_occupe, phrase, "Le port {port} est déjà utilisé ({e}). Vexora Games est peut-être déjà ouvert.")
 #define VXG_ERREURS_SERVICE(X)
 #define VXG_ERREURS_TELECHARGEMENT(X)
-#define VXG_ERREURS_INSTALLATION(X)
+#define VXG_ERREURS_INSTALLATION(X)                                                          \
+  X(session, code, "session")                                                                \
+  X(non_possede, code, "non_possede")                                                        \
+  X(non_installe, code, "non_installe")                                                      \
+  X(absent, code, "absent")                                                                  \
+  X(fermer_avant_desinstaller, phrase, "Ferme le jeu avant de le désinstaller.")             \
+  X(limite_refusee, phrase, "Limite refusée : indique un nombre de Mo/s entre 0,1 et 1000.") \
+  X(limite_active_refusee, phrase, "Réglage refusé : « active » doit valoir true ou false.") \
+  X(lancement, phrase, "Lancement impossible : {e}")
 #define VXG_ERREURS_APP(X)
 #define VXG_ERREURS_SHELL(X)
 

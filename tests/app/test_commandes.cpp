@@ -155,6 +155,9 @@ TEST_F(Table, LimiteDeTelechargementRefuseCeQuiNestPasUnReglageEtNeChangeRien) {
     json active, mo_s;
     const char* erreur;
   };
+  // The French bytes the front end receives, written out: the table may not change them.
+  const char* texte_active_refusee = "Réglage refusé : « active » doit valoir true ou false.";
+  const char* texte_limite_refusee = "Limite refusée : indique un nombre de Mo/s entre 0,1 et 1000.";
   const std::vector<Cas> cas = {
       {"oui", 2, texte_active_refusee},
       {nullptr, 2, texte_active_refusee},
