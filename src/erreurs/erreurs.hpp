@@ -47,7 +47,12 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(limite_refusee, phrase, "Limite refusée : indique un nombre de Mo/s entre 0,1 et 1000.") \
   X(limite_active_refusee, phrase, "Réglage refusé : « active » doit valoir true ou false.") \
   X(lancement, phrase, "Lancement impossible : {e}")
-#define VXG_ERREURS_APP(X)
+#define VXG_ERREURS_APP(X)                                                                                    \
+  X(commande_objet, phrase, "commande {commande} : les arguments doivent former un objet JSON")               \
+  X(commande_argument_manquant, phrase, "commande {commande} : argument « {argument} » manquant")             \
+  X(commande_argument_chaine, phrase, "commande {commande} : l'argument « {argument} » doit être une chaîne") \
+  X(commande_inconnue, phrase, "commande inconnue : {commande}")                                              \
+  X(client_http, diagnostic, "client http")
 #define VXG_ERREURS_SHELL(X)
 
 #define VXG_ERREURS(X)                                                                                      \
