@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/commun/manifeste.hpp"
-#include "shell/commun/version.hpp"
+#include "shell/mise_a_jour/manifeste.hpp"
+#include "shell/mise_a_jour/version.hpp"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "app/commandes.hpp"
 #include "etat/application.hpp"
 #include "etat/etat.hpp"
+#include "relais/etat_relais.hpp"
 #include "version_programme.hpp"
 
 namespace vxg {

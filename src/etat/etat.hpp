@@ -1,9 +1,6 @@
 #pragma once
 // The state kept in memory for the whole run. Each slot has its own lock, held only to copy a
 // value in or out; no code holds two at once.
-#include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,11 +9,11 @@
 #include "etat/reglages.hpp"
 #include "etat/verrou.hpp"
 #include "plateforme/plateforme.hpp"
-#include "version_programme.hpp"
 
 namespace vxg {
 
-class ClientHttp;  // the shared HTTP client, defined with the service client
+class ClientHttp;   // the shared HTTP client, defined with the service client
+struct EtatRelais;  // the relay's journal and kept calls, defined with the relay
 
 struct Attente {
   std::string att;        // the service's handle for the pending sign-in
@@ -29,50 +26,6 @@ struct Etat {
   Verrou<std::optional<Reglages>> reglages;  // reglages.json once read or written
   // The games started by lancer_jeu that may still run (see jeux_lances.hpp).
   Verrou<std::vector<std::shared_ptr<const Processus>>> jeux_lances;
-};
-
-// One call handled by the relay; also the payload of the "relais" event.
-struct EntreeJournal {
-  std::int64_t heure = 0;  // ms since 1970 UTC
-  std::string jeu;
-  std::string route;
-  std::string viewer;
-  std::string outil;
-  std::string methode;
-  bool ok = false;
-  std::string detail;
-  std::string origine;  // the web page that made the call (its Origin header); empty for the tools
-  std::uint64_t manque = 0;  // the kept call this entry is about (its failure or its replay); 0 for none
-  bool rejeu = false;        // a kept call sent again
-};
-
-// A call that the game did not answer, kept to be sent again once the game is back: what the relay
-// sent to the game, and what the journal shows of it.
-struct AppelManque {
-  std::uint64_t id = 0;    // from 1, in the order the calls were kept
-  std::int64_t heure = 0;  // when it was kept, ms since 1970 UTC (the store's clock)
-  std::string jeu;         // the court
-  std::uint16_t port = 0;
-  std::string cible;  // path and query, as forwarded
-  std::string route;  // the journal's label
-  std::string viewer;
-  std::string outil;
-  std::string methode;
-};
-
-struct Manques {
-  std::deque<AppelManque> appels;  // oldest first
-  std::uint64_t dernier_id = 0;
-  std::vector<std::string> en_envoi;  // courts whose kept calls are being sent now
-};
-
-inline constexpr std::size_t taille_journal = taille_journal_programme;
-
-struct EtatRelais {
-  Verrou<std::optional<std::string>> erreur;
-  Verrou<std::deque<EntreeJournal>> journal;  // newest first, at most taille_journal
-  Verrou<Manques> manques;                    // apart from the journal, with limits of its own
-  std::function<std::int64_t()> horloge;      // the kept calls' clock (ms); the system's when empty
 };
 
 struct Partage {

@@ -8,6 +8,7 @@
 
 #include "etat/application.hpp"
 #include "etat/etat.hpp"
+#include "relais/etat_relais.hpp"
 
 namespace vxg::relais {
 

@@ -12,6 +12,7 @@
 #include "etat/application.hpp"
 #include "etat/etat.hpp"
 #include "relais/client_local.hpp"
+#include "relais/etat_relais.hpp"
 
 namespace vxg::relais {
 

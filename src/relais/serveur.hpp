@@ -18,6 +18,7 @@
 #include "plateforme/plateforme.hpp"
 #include "relais/client_local.hpp"
 #include "relais/connexions.hpp"
+#include "relais/etat_relais.hpp"
 #include "version_programme.hpp"
 
 namespace vxg::relais {

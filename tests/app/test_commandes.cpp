@@ -8,6 +8,7 @@
 #include "app/commandes.hpp"
 #include "etat/fichier_atomique.hpp"
 #include "installation/limite_pendant_jeu.hpp"
+#include "relais/etat_relais.hpp"
 
 namespace vxg {
 namespace {

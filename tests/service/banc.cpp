@@ -12,6 +12,7 @@
 
 #include "config_deploiement.hpp"
 #include "etat/dossiers.hpp"
+#include "relais/etat_relais.hpp"
 
 namespace vxg::test {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/commun/fichier_temporaire.hpp"
+#include "shell/mise_a_jour/fichier_temporaire.hpp"
 
 namespace vxg::shell {
 namespace {

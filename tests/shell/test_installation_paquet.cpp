@@ -9,7 +9,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "outils_essai.hpp"
-#include "shell/commun/installation_paquet.hpp"
+#include "shell/mise_a_jour/installation_paquet.hpp"
 
 namespace vxg::shell {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/commun/manifeste.hpp"
+#include "shell/mise_a_jour/manifeste.hpp"
 
 namespace vxg::shell {
 namespace {

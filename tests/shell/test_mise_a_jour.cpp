@@ -10,8 +10,8 @@
 #include "outils_essai.hpp"
 #include "serveur_tls.hpp"
 #include "service/client_http.hpp"
-#include "shell/commun/installation_paquet.hpp"
-#include "shell/commun/mise_a_jour.hpp"
+#include "shell/mise_a_jour/installation_paquet.hpp"
+#include "shell/mise_a_jour/mise_a_jour.hpp"
 #include "telechargement/minisign.hpp"
 
 namespace vxg::shell {

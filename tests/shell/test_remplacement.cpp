@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/commun/remplacement.hpp"
+#include "shell/mise_a_jour/remplacement.hpp"
 
 namespace vxg::shell {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/commun/version.hpp"
+#include "shell/mise_a_jour/version.hpp"
 
 namespace vxg::shell {
 namespace {

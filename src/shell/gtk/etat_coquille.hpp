@@ -9,7 +9,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/programme.hpp"
-#include "shell/commun/manifeste.hpp"
+#include "shell/mise_a_jour/manifeste.hpp"
 
 namespace vxg::shell {
 

@@ -4,7 +4,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "shell/commun/messages.hpp"
-#include "shell/commun/mise_a_jour.hpp"
+#include "shell/mise_a_jour/mise_a_jour.hpp"
 #include "shell/gtk/composants.hpp"
 #include "shell/gtk/fil_principal.hpp"
 

@@ -6,7 +6,7 @@
 #include "erreurs/erreurs.hpp"
 #include "plateforme/fichiers.hpp"
 #include "plateforme/utf16.hpp"
-#include "shell/commun/fichier_temporaire.hpp"
+#include "shell/mise_a_jour/fichier_temporaire.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;

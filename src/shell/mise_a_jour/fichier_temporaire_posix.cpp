@@ -9,7 +9,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
-#include "shell/commun/fichier_temporaire.hpp"
+#include "shell/mise_a_jour/fichier_temporaire.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;

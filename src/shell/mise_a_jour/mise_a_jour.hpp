@@ -9,7 +9,7 @@
 #include <string>
 
 #include "etat/config.hpp"
-#include "shell/commun/manifeste.hpp"
+#include "shell/mise_a_jour/manifeste.hpp"
 
 namespace vxg {
 class ClientHttp;

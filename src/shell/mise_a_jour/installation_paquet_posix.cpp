@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/commun/installation_paquet.hpp"
+#include "shell/mise_a_jour/installation_paquet.hpp"
 
 extern char** environ;
 

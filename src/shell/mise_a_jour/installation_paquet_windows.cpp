@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "shell/commun/installation_paquet.hpp"
+#include "shell/mise_a_jour/installation_paquet.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "shell/commun/mise_a_jour.hpp"
+#include "shell/mise_a_jour/mise_a_jour.hpp"
 
 #include "erreurs/erreurs.hpp"
 #include "service/client_http.hpp"
-#include "shell/commun/installation_paquet.hpp"
-#include "shell/commun/fichier_temporaire.hpp"
-#include "shell/commun/remplacement.hpp"
+#include "shell/mise_a_jour/installation_paquet.hpp"
+#include "shell/mise_a_jour/fichier_temporaire.hpp"
+#include "shell/mise_a_jour/remplacement.hpp"
 #include "telechargement/minisign.hpp"
 
 namespace vxg::shell {

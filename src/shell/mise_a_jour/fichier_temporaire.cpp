@@ -1,5 +1,5 @@
 // The downloaded program's name, on every system.
-#include "shell/commun/fichier_temporaire.hpp"
+#include "shell/mise_a_jour/fichier_temporaire.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // Going back to the program an update replaced, on every system.
-#include "shell/commun/remplacement.hpp"
+#include "shell/mise_a_jour/remplacement.hpp"
 
 #include <system_error>
 

@@ -8,7 +8,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
-#include "shell/commun/remplacement.hpp"
+#include "shell/mise_a_jour/remplacement.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;

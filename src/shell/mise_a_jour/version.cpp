@@ -1,4 +1,4 @@
-#include "shell/commun/version.hpp"
+#include "shell/mise_a_jour/version.hpp"
 
 #include <cstdint>
 #include <optional>

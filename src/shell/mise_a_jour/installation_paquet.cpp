@@ -1,4 +1,4 @@
-#include "shell/commun/installation_paquet.hpp"
+#include "shell/mise_a_jour/installation_paquet.hpp"
 
 #include "erreurs/erreurs.hpp"
 

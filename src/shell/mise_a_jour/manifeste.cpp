@@ -1,9 +1,9 @@
-#include "shell/commun/manifeste.hpp"
+#include "shell/mise_a_jour/manifeste.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "erreurs/erreurs.hpp"
-#include "shell/commun/version.hpp"
+#include "shell/mise_a_jour/version.hpp"
 
 namespace vxg::shell {
 
