@@ -19,12 +19,6 @@ export interface EntreeErreur {
 
 export const TABLE_ERREURS: readonly EntreeErreur[] = table as EntreeErreur[];
 
-/**
- * Codes the front end gives itself, with no entry in the back end's table: "envoi_en_cours" is a
- * second "Les envoyer" for the same game while the first still runs, refused before asking.
- */
-export const CODES_DU_FRONT: readonly string[] = ['envoi_en_cours'];
-
 /** The key that renders a diagnostic: one sentence for all of them, the detail as it came. */
 export const CLE_INTERNE = 'err.interne' satisfies CleApp;
 
@@ -57,22 +51,37 @@ export interface ErreurReconnue {
   valeurs: Record<string, string | ErreurReconnue>;
 }
 
-export function reconnaitre(texte: string): ErreurReconnue | null {
-  const code = CODES.get(texte);
-  if (code) return { entree: code, valeurs: {} };
+interface Lecture {
+  reconnue: ErreurReconnue;
+  fixe: number; // fixed text recognised, its parts' included
+}
+
+// Of the entries that match, the one that recognises the most fixed text wins, counting what its
+// parts recognise: "Extraction impossible : lien symbolique hors du dossier : x" is the extraction
+// sentence around the symbolic link's, not "Extraction impossible : {e} : {cause}".
+function lire(texte: string): Lecture | null {
+  let meilleure: Lecture | null = null;
   for (const m of MODELES) {
     const trouve = m.motif.exec(texte);
     if (!trouve) continue;
     const valeurs: ErreurReconnue['valeurs'] = {};
+    let fixe = m.fixe;
     m.entree.variables.forEach((nom, i) => {
       const partie = trouve[i + 1] ?? '';
-      const dedans = reconnaitre(partie);
-      // Inside a sentence only a sentence is translated; a code or a detail stays as it came.
-      valeurs[nom] = dedans?.entree.genre === 'phrase' ? dedans : partie;
+      const dedans = partie === '' ? null : lire(partie);
+      if (dedans) fixe += dedans.fixe;
+      // Inside a sentence only a sentence is translated; a detail stays as it came.
+      valeurs[nom] = dedans?.reconnue.entree.genre === 'phrase' ? dedans.reconnue : partie;
     });
-    return { entree: m.entree, valeurs };
+    if (!meilleure || fixe > meilleure.fixe) meilleure = { reconnue: { entree: m.entree, valeurs }, fixe };
   }
-  return null;
+  return meilleure;
+}
+
+export function reconnaitre(texte: string): ErreurReconnue | null {
+  const code = CODES.get(texte);
+  if (code) return { entree: code, valeurs: {} };
+  return lire(texte)?.reconnue ?? null;
 }
 
 /** The table's code of an error text, when the whole text is one of its entries. */
@@ -104,11 +113,11 @@ function texteDe(phrase: ErreurReconnue): string {
  */
 export function texteErreur(erreur: string): string {
   const r = reconnaitre(erreur);
-  const genre = r?.entree.genre ?? (CODES_DU_FRONT.includes(erreur) ? 'code' : null);
-  if (genre === 'code') {
-    const cle = `j.err.${erreur}`;
+  if (!r) return erreur;
+  if (r.entree.genre === 'code') {
+    const cle = `j.err.${r.entree.code}`;
     return estCleApp(cle) ? t(cle, { hote: configuration.hote_service }) : erreur;
   }
-  if (genre === 'diagnostic') return t(CLE_INTERNE, { detail: erreur });
-  return r ? (rendre(r) ?? erreur) : erreur;
+  if (r.entree.genre === 'diagnostic') return t(CLE_INTERNE, { detail: erreur });
+  return rendre(r) ?? erreur;
 }

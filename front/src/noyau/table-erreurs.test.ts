@@ -4,7 +4,7 @@ import { describe, expect, it } from 'vitest';
 import genere from '../genere/erreurs.json';
 import { DICTIONNAIRES_APP } from '../textes/i18n';
 import { LANGUES } from '../textes/langues';
-import { CLE_INTERNE, CODES_DU_FRONT, TABLE_ERREURS } from './erreurs';
+import { CLE_INTERNE, TABLE_ERREURS } from './erreurs';
 
 // The table the build wrote for the front end must be the one the program prints. VXG_BIN is set by
 // the front-end suite script to the built program; there a missing or silent program fails. Run by
@@ -50,22 +50,15 @@ describe('error table', () => {
     expect(fautes).toEqual([]);
   });
 
-  it('every error key of the dictionaries serves an entry of its kind, apart from the front end’s own', () => {
+  // Apart: the front end's own sentence for every diagnostic, which no entry may take.
+  it('every error key of the dictionaries serves an entry of its kind, apart from the internal-error sentence', () => {
     const parCode = new Map(TABLE_ERREURS.map((e) => [e.code, e]));
     const orphelines = Object.keys(DICTIONNAIRES_APP.fr ?? {}).filter((cle) => {
       const m = /^(j\.)?err\.(\w+)$/.exec(cle);
       if (!m || cle === CLE_INTERNE) return false;
-      if (m[1] && CODES_DU_FRONT.includes(m[2]!)) return false;
       return parCode.get(m[2]!)?.genre !== (m[1] ? 'code' : 'phrase');
     });
     expect(orphelines).toEqual([]);
-  });
-
-  it('the front end’s own codes and its internal-error sentence are no entries of the table, and have their keys', () => {
-    for (const code of CODES_DU_FRONT) {
-      expect(TABLE_ERREURS.some((e) => e.code === code || e.texte === code)).toBe(false);
-      expect(DICTIONNAIRES_APP.fr?.[`j.err.${code}`]).toBeTruthy();
-    }
     expect(TABLE_ERREURS.some((e) => cleDe(e.code, e.genre) === CLE_INTERNE)).toBe(false);
     expect(placeholders(DICTIONNAIRES_APP.fr?.[CLE_INTERNE] ?? '')).toEqual(['detail']);
   });
