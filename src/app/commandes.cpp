@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "erreurs/erreurs.hpp"
 #include "installation/commandes_installation.hpp"
 #include "installation/limite_pendant_jeu.hpp"
 #include "relais/commandes_relais.hpp"
@@ -26,7 +27,7 @@ Resultat en_json(std::expected<T, std::string> r) {
 std::string texte(const json& a, const char* nom) { return a.at(nom).get<std::string>(); }
 
 std::vector<Commande> construire_table() {
-  using enum Genre;
+  using enum GenreCommande;
   using enum TypeArgument;
   return {
       {"session_ouverte", sync, {}, [](Contexte& c, const json&) -> Resultat {
@@ -116,16 +117,15 @@ const Commande* trouver_commande(std::string_view nom) {
 
 std::expected<void, std::string> verifier_arguments(const Commande& commande, const json& arguments) {
   if (!arguments.is_object())
-    return std::unexpected("commande " + std::string(commande.nom) + " : les arguments doivent former un objet JSON");
+    return echec<Erreur::commande_objet>(commande.nom);
   for (const auto& a : commande.arguments) {
     auto it = arguments.find(a.nom);
     if (it == arguments.end()) {
       if (a.type == TypeArgument::valeur_optionnelle) continue;
-      return std::unexpected("commande " + std::string(commande.nom) + " : argument « " + a.nom + " » manquant");
+      return echec<Erreur::commande_argument_manquant>(commande.nom, a.nom);
     }
     if (a.type == TypeArgument::chaine && !it->is_string())
-      return std::unexpected("commande " + std::string(commande.nom) + " : l'argument « " + a.nom +
-                             " » doit être une chaîne");
+      return echec<Erreur::commande_argument_chaine>(commande.nom, a.nom);
   }
   return {};
 }
@@ -134,9 +134,9 @@ Resultat lancer_commande(const Commande& commande, Contexte& contexte, const jso
   try {
     return commande.corps(contexte, arguments);
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   } catch (...) {
-    return std::unexpected(std::string("erreur interne"));
+    return echec<Erreur::erreur_interne>();
   }
 }
 
@@ -145,7 +145,7 @@ json description_table() {
   for (const auto& c : table_commandes()) {
     json args = json::object();
     for (const auto& a : c.arguments) args[a.nom] = nom_type(a.type);
-    table[c.nom] = {{"genre", c.genre == Genre::sync ? "sync" : "async"}, {"arguments", args}};
+    table[c.nom] = {{"genre", c.genre == GenreCommande::sync ? "sync" : "async"}, {"arguments", args}};
   }
   return table;
 }
@@ -154,10 +154,10 @@ void executer(Contexte contexte, const std::string& nom, const json& arguments, 
               Rappel rappel) {
   const Commande* commande = trouver_commande(nom);
   if (commande == nullptr) {
-    rappel(std::unexpected("commande inconnue : " + nom));
+    rappel(echec<Erreur::commande_inconnue>(nom));
     return;
   }
-  if (commande->genre == Genre::sync) {
+  if (commande->genre == GenreCommande::sync) {
     auto verifies = verifier_arguments(*commande, arguments);
     rappel(verifies ? lancer_commande(*commande, contexte, arguments) : Resultat(std::unexpected(verifies.error())));
     return;

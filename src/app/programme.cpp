@@ -7,6 +7,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "erreurs/erreurs.hpp"
 #include "installation/limite_pendant_jeu.hpp"
 #include "relais/serveur.hpp"
 #include "service/client_http.hpp"
@@ -78,7 +79,7 @@ std::expected<std::unique_ptr<Programme>, std::string> Programme::creer(std::uni
   // The client lives in partage_, which goes before app_ and etat_: the limit's source may use them.
   auto client = creer_client_http(programme->app_.config, delai_blocage_defaut,
                                   [&app = programme->app_, &etat = programme->etat_] { return limite_en_vigueur(app, etat); });
-  if (!client) return std::unexpected(std::string("client http"));
+  if (!client) return echec<Erreur::client_http>();
   programme->partage_.client = std::move(*client);
   programme->partage_.relais = std::move(relais);
   return programme;

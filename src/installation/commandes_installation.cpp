@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "catalogue/catalogue.hpp"
+#include "erreurs/erreurs.hpp"
 #include "etat/dossiers.hpp"
 #include "etat/installes.hpp"
 #include "etat/session.hpp"
@@ -21,7 +22,7 @@ std::expected<void, std::string> installer_jeu(const Application& app, Etat& eta
                                                const std::string& version) {
   if (auto jeu = jeu_par_slug(slug); !jeu) return std::unexpected(jeu.error());
   auto token = lire_session(app, etat);
-  if (!token) return std::unexpected(std::string("session"));
+  if (!token) return echec<Erreur::session>();
   auto reponse = appel_service(*p.client, app.config, "game-url.php", {{"token", *token}, {"game_id", slug}});
   if (!reponse) return std::unexpected(reponse.error());
   auto url = adresse_telechargement(*reponse, true);
@@ -47,18 +48,17 @@ std::expected<void, std::string> desinstaller_jeu(const Application& app, const 
   // Moved aside in one step before the deletion: stopped at any moment, the game is whole or gone,
   // never half deleted and still listed. What a stop leaves aside goes at the next uninstall.
   const fs::path a_supprimer = dossier_voisin(dossier, ".suppression");
-  const std::string texte_fermer = "Ferme le jeu avant de le désinstaller.";
   std::error_code ec;
   fs::remove_all(a_supprimer, ec);
   if (fs::exists(dossier, ec)) {
     fs::rename(dossier, a_supprimer, ec);
-    if (ec) return std::unexpected(texte_fermer);
+    if (ec) return echec<Erreur::fermer_avant_desinstaller>();
     fs::remove_all(a_supprimer, ec);
     if (ec) {
       // What could not be deleted goes back in place, and the registry keeps the game.
       std::error_code ignore;
       fs::rename(a_supprimer, dossier, ignore);
-      return std::unexpected(texte_fermer);
+      return echec<Erreur::fermer_avant_desinstaller>();
     }
   }
   return modifier_installes(app, [&](Installes& installes) { installes.erase(slug); });

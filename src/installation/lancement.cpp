@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.hpp"
+#include "erreurs/erreurs.hpp"
 #include "etat/dossiers.hpp"
 #include "etat/jeux_lances.hpp"
 #include "installation/commandes_installation.hpp"
@@ -12,11 +13,11 @@ std::expected<void, std::string> lancer_jeu(const Application& app, Etat& etat, 
   if (!jeux) return std::unexpected(jeux.error());
   const auto dossier_jeu = *jeux / slug;
   auto exe = trouver_exe(dossier_jeu);
-  if (!exe) return std::unexpected(std::string("non_installe"));
+  if (!exe) return echec<Erreur::non_installe>();
   // The game's relative paths resolve against its own folder.
   const auto dossier = exe->has_parent_path() ? exe->parent_path() : dossier_jeu;
   auto lance = app.plateforme.demarrer(*exe, dossier);
-  if (!lance) return std::unexpected("Lancement impossible : " + lance.error());
+  if (!lance) return echec<Erreur::lancement>(lance.error());
   // Followed so that downloads can be slowed while it runs (limite_pendant_jeu.hpp).
   retenir_jeu(etat, std::move(*lance));
   return {};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "erreurs/erreurs.hpp"
 #include "etat/jeux_lances.hpp"
 #include "etat/reglages.hpp"
 
@@ -19,8 +20,8 @@ std::expected<nlohmann::json, std::string> limite_telechargement(const Applicati
 std::expected<nlohmann::json, std::string> regler_limite_telechargement(const Application& app, Etat& etat,
                                                                         const nlohmann::json& active,
                                                                         const nlohmann::json& mo_s) {
-  if (!active.is_boolean()) return std::unexpected(std::string(texte_active_refusee));
-  if (!mo_s.is_number() || !limite_valide(mo_s.get<double>())) return std::unexpected(std::string(texte_limite_refusee));
+  if (!active.is_boolean()) return echec<Erreur::limite_active_refusee>();
+  if (!mo_s.is_number() || !limite_valide(mo_s.get<double>())) return echec<Erreur::limite_refusee>();
   Reglages r = lire_reglages(app, etat);
   r.limite_active = active.get<bool>();
   r.limite_mo_s = mo_s.get<double>();

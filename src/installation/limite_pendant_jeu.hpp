@@ -12,9 +12,6 @@
 
 namespace vxg {
 
-inline constexpr const char* texte_limite_refusee = "Limite refusée : indique un nombre de Mo/s entre 0,1 et 1000.";
-inline constexpr const char* texte_active_refusee = "Réglage refusé : « active » doit valoir true ou false.";
-
 // {"active": bool, "mo_s": number}: the setting as stored (off by default).
 std::expected<nlohmann::json, std::string> limite_telechargement(const Application& app, Etat& etat);
 // Checks both values, then stores them; bad input changes nothing. The setting as stored.

@@ -1,6 +1,7 @@
 #include <system_error>
 
 #include "catalogue/catalogue.hpp"
+#include "erreurs/erreurs.hpp"
 #include "etat/dossiers.hpp"
 #include "etat/session.hpp"
 #include "plateforme/fichiers.hpp"
@@ -18,7 +19,7 @@ std::expected<std::string, std::string> installer_pack(const Application& app, E
                                                        const std::string& slug) {
   if (auto jeu = jeu_par_slug(slug); !jeu) return std::unexpected(jeu.error());
   auto token = lire_session(app, etat);
-  if (!token) return std::unexpected(std::string("session"));
+  if (!token) return echec<Erreur::session>();
   auto reponse = appel_service(*p.client, app.config, "games/pack.php", {{"token", *token}, {"jeu", slug}});
   if (!reponse) return std::unexpected(reponse.error());
   auto url = adresse_telechargement(*reponse, false);
@@ -56,7 +57,7 @@ std::expected<void, std::string> ouvrir_dossier(const Application& app, const st
     dossier = *jeux / slug;
   }
   std::error_code ec;
-  if (!fs::exists(dossier, ec)) return std::unexpected(std::string("absent"));
+  if (!fs::exists(dossier, ec)) return echec<Erreur::absent>();
   return app.plateforme.ouvrir_dossier(dossier);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "erreurs/erreurs.hpp"
 #include "relais/serveur.hpp"
 #include "url/url.hpp"
 
@@ -11,12 +12,12 @@ std::expected<nlohmann::json, std::string> appeler_local(const Catalogue& catalo
                                                          const std::optional<nlohmann::json>& corps,
                                                          std::uint16_t port_du_relais) {
   auto adresse = url::analyser(texte);
-  if (!adresse) return std::unexpected(std::string(erreur_adresse));
+  if (!adresse) return echec<Erreur::adresse>();
   const std::uint16_t port = adresse->numero_port.value_or(80);
   auto ports = ports_jeux(catalogue);
   const bool port_admis = port == port_du_relais || std::find(ports.begin(), ports.end(), port) != ports.end();
   if (adresse->schema != "http" || !adresse->hote || adresse->hostname() != "127.0.0.1" || !port_admis)
-    return std::unexpected(std::string(erreur_adresse_refusee));
+    return echec<Erreur::adresse_refusee>();
 
   AppelLocal appel;
   appel.port = port;

@@ -14,8 +14,6 @@
 
 namespace vxg::relais {
 
-inline constexpr const char* erreur_adresse = "adresse";
-inline constexpr const char* erreur_adresse_refusee = "adresse refusée";
 inline constexpr const char* agent_test = "vexora-games-test";
 
 // A call through the relay waits longer than the relay waits for the game, so that a game that

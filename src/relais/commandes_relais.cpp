@@ -1,5 +1,6 @@
 #include "relais/commandes_relais.hpp"
 
+#include "erreurs/erreurs.hpp"
 #include "relais/appel_local.hpp"
 #include "relais/journal.hpp"
 #include "relais/manques.hpp"
@@ -69,7 +70,7 @@ std::expected<nlohmann::json, std::string> relais_renvoyer(const Application& ap
                                                            const nlohmann::json& id) {
   // Ids are whole numbers from 1; anything else names no kept call.
   if (!id.is_number_unsigned() || id.get<std::uint64_t>() == 0)
-    return std::unexpected(std::string(relais::erreur_appel_absent));
+    return echec<Erreur::appel_absent>();
   auto envoye = relais::renvoyer_manque(app, *p.relais, id.get<std::uint64_t>(), relais::ClientLocal());
   if (!envoye) return std::unexpected(envoye.error());
   return nlohmann::json{{"envoye", *envoye}};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "erreurs/erreurs.hpp"
 #include "relais/journal.hpp"
 #include "relais/serveur.hpp"
 #include "relais/texte.hpp"
@@ -125,7 +126,7 @@ std::expected<BilanEnvoi, std::string> envoyer_manques(const Application& app, E
     return true;
   });
   if (!marque) return std::unexpected(marque.error());
-  if (!*marque) return std::unexpected(std::string(erreur_envoi_en_cours));
+  if (!*marque) return echec<Erreur::envoi_en_cours>();
   MarqueEnvoi garde(etat, std::string(jeu));
 
   BilanEnvoi bilan;
@@ -164,8 +165,8 @@ std::expected<bool, std::string> renvoyer_manque(const Application& app, EtatRel
   auto pris = etat.manques.avec([&](Manques& m) -> std::expected<AppelManque, std::string> {
     oublier_perimes(m, maintenant);
     auto it = std::find_if(m.appels.begin(), m.appels.end(), [&](const AppelManque& a) { return a.id == id; });
-    if (it == m.appels.end()) return std::unexpected(std::string(erreur_appel_absent));
-    if (en_envoi(m, it->jeu)) return std::unexpected(std::string(erreur_envoi_en_cours));
+    if (it == m.appels.end()) return echec<Erreur::appel_absent>();
+    if (en_envoi(m, it->jeu)) return echec<Erreur::envoi_en_cours>();
     AppelManque a = std::move(*it);
     m.appels.erase(it);
     m.en_envoi.push_back(a.jeu);

@@ -22,9 +22,6 @@ inline constexpr std::chrono::milliseconds pause_entre_rejeux{100};
 // The longest forwarded target kept: a tool's link with its viewer is a few hundred bytes.
 inline constexpr std::size_t taille_max_cible_gardee = 8192;
 
-inline constexpr const char* erreur_appel_absent = "appel_absent";
-inline constexpr const char* erreur_envoi_en_cours = "envoi_en_cours";
-
 // The store's time: its injected clock, or the system's.
 std::int64_t heure_manques(const EtatRelais& etat);
 

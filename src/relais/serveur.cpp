@@ -8,6 +8,7 @@
 #include <array>
 #include <exception>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
 #include "relais/delai.hpp"
 #include "relais/hote.hpp"
@@ -188,8 +189,7 @@ asio::awaitable<void> servir_requete(SocketBorne& connexion, ContexteRelais& c, 
 }  // namespace
 
 std::string message_port_occupe(std::uint16_t port, const std::string& raison_systeme) {
-  return "Le port " + std::to_string(port) + " est déjà utilisé (" + raison_systeme +
-         "). Vexora Games est peut-être déjà ouvert.";
+  return texte_de<Erreur::port_occupe>(std::to_string(port), raison_systeme);
 }
 
 std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<asio::any_io_executor> executeurs,
@@ -197,7 +197,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
                                                                    std::shared_ptr<EtatRelais> etat,
                                                                    std::uint16_t port, const Catalogue& catalogue,
                                                                    LimitesRelais limites) {
-  if (executeurs.empty()) return std::unexpected(std::string("relais : aucun fil d'exécution"));
+  if (executeurs.empty()) return echec<Erreur::relais_sans_fil>();
   auto ecoute = std::make_shared<Ecoute>(executeurs);
   tcp::acceptor& accepteur = ecoute->accepteur;
   asio::error_code erreur;

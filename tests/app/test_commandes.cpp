@@ -46,7 +46,7 @@ TEST_F(Table, CommandesAvecLeurGenre) {
                                        "appel_local",        "relais_manques",     "relais_envoyer_manques",
                                        "relais_renvoyer"};
   std::set<std::string> vus_sync, vus_async;
-  for (const auto& c : table_commandes()) (c.genre == Genre::sync ? vus_sync : vus_async).insert(c.nom);
+  for (const auto& c : table_commandes()) (c.genre == GenreCommande::sync ? vus_sync : vus_async).insert(c.nom);
   EXPECT_EQ(vus_sync, sync);
   EXPECT_EQ(vus_async, async);
 }
@@ -129,7 +129,7 @@ TEST_F(Table, SynchronesSurLAppelantAsynchronesSurLePool) {
 }
 
 TEST_F(Table, UneExceptionDevientUneErreur) {
-  Commande c{"essai", Genre::sync, {}, [](Contexte&, const json&) -> Resultat { throw std::runtime_error("panne"); }};
+  Commande c{"essai", GenreCommande::sync, {}, [](Contexte&, const json&) -> Resultat { throw std::runtime_error("panne"); }};
   Contexte ctx{app, etat, p};
   EXPECT_EQ(lancer_commande(c, ctx, json::object()).error(), "panne");
 }
@@ -155,6 +155,9 @@ TEST_F(Table, LimiteDeTelechargementRefuseCeQuiNestPasUnReglageEtNeChangeRien) {
     json active, mo_s;
     const char* erreur;
   };
+  // The French bytes the front end receives, written out: the table may not change them.
+  const char* texte_active_refusee = "Réglage refusé : « active » doit valoir true ou false.";
+  const char* texte_limite_refusee = "Limite refusée : indique un nombre de Mo/s entre 0,1 et 1000.";
   const std::vector<Cas> cas = {
       {"oui", 2, texte_active_refusee},
       {nullptr, 2, texte_active_refusee},

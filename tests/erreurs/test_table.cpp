@@ -87,7 +87,8 @@ TEST(TableErreurs, AucuneErreurHorsDeLaTable) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string source = ss.str();
-    for (const std::string appel : {"std::unexpected(", "std::unexpected<std::string>("}) {
+    // The shell's channel sends its own refusals to the page as errors too (reponse_erreur).
+    for (const std::string appel : {"std::unexpected(", "std::unexpected<std::string>(", "reponse_erreur("}) {
       for (std::size_t p = source.find(appel); p != std::string::npos; p = source.find(appel, p + 1)) {
         const std::string argument = argument_apres(source, p + appel.size() - 1);
         for (const char* interdit : {"\"", "std::string(", "strerror", ".what()", ".message()", "to_string"})

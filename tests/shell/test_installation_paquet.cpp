@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "erreurs/erreurs.hpp"
 #include "outils_essai.hpp"
 #include "shell/commun/installation_paquet.hpp"
 
@@ -25,10 +26,10 @@ TEST(InstallationPaquet, DecisionFromTheFacts) {
   };
   const Cas cas[] = {
       {{.installe_par_paquet = false, .dossier_inscriptible = true}, ""},
-      {{.installe_par_paquet = false, .dossier_inscriptible = false}, texte_maj_dossier_protege},
+      {{.installe_par_paquet = false, .dossier_inscriptible = false}, texte_de<Erreur::maj_dossier_protege>()},
       // Root can write /usr/bin, but the file still belongs to the package manager.
-      {{.installe_par_paquet = true, .dossier_inscriptible = true}, texte_maj_par_paquet},
-      {{.installe_par_paquet = true, .dossier_inscriptible = false}, texte_maj_par_paquet},
+      {{.installe_par_paquet = true, .dossier_inscriptible = true}, texte_de<Erreur::maj_paquet>()},
+      {{.installe_par_paquet = true, .dossier_inscriptible = false}, texte_de<Erreur::maj_paquet>()},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(decrire(c.faits));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "erreurs/erreurs.hpp"
 #include "outils_essai.hpp"
 #include "serveur_tls.hpp"
 #include "service/client_http.hpp"
@@ -183,7 +184,7 @@ TEST_F(MiseAJour, ProgramInAFolderThisUserCannotWriteIsRefusedBeforeDownloading)
     return r ? std::string("succès") : r.error();
   });
 
-  EXPECT_EQ(texte, texte_maj_dossier_protege);
+  EXPECT_EQ(texte, texte_de<Erreur::maj_dossier_protege>());
   EXPECT_EQ(serveur_.requetes("/maj/vexora-games"), 0);
   EXPECT_EQ(essai::contenu(dossier_.chemin()), "systeme\nsysteme/vexora-games\n");
   EXPECT_TRUE(essai::lire(executable) == ancien_);

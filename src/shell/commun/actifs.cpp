@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <brotli/decode.h>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg::shell {
 namespace {
 
@@ -49,7 +51,7 @@ std::expected<std::string, std::string> decompresser(const Actif& actif) {
   auto r = BrotliDecoderDecompress(actif.compresse.size(), reinterpret_cast<const uint8_t*>(actif.compresse.data()),
                                    &taille, reinterpret_cast<uint8_t*>(sortie.data()));
   if (r != BROTLI_DECODER_RESULT_SUCCESS || taille != actif.taille)
-    return std::unexpected("ressource " + std::string(actif.chemin) + " illisible");
+    return echec<Erreur::ressource_illisible>(actif.chemin);
   return sortie;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "erreurs/erreurs.hpp"
 #include "texte/casse.hpp"
 #include "url/url.hpp"
 
@@ -54,9 +55,7 @@ namespace {
 
 std::expected<void, std::string> verifier_texte_ouvrable(std::string_view url) {
   static constexpr std::array<std::string_view, 4> permis{"http", "https", "mailto", "tel"};
-  auto refus = [] {
-    return std::unexpected(std::string("adresse refusée : seules les adresses http, https, mailto et tel s'ouvrent"));
-  };
+  auto refus = [] { return echec<Erreur::adresse_non_ouvrable>(); };
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return refus();
   auto s = schema(url);
@@ -71,7 +70,7 @@ std::expected<void, std::string> verifier_texte_ouvrable(std::string_view url) {
 std::expected<std::string, std::string> adresse_ouvrable(std::string_view url) {
   if (auto ok = verifier_texte_ouvrable(url); !ok) return std::unexpected(ok.error());
   auto ecrite = reserialiser(url);
-  if (!ecrite) return std::unexpected(std::string("adresse refusée : adresse illisible"));
+  if (!ecrite) return echec<Erreur::adresse_illisible>();
   if (auto ok = verifier_texte_ouvrable(*ecrite); !ok) return std::unexpected(ok.error());
   return *ecrite;
 }

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <system_error>
 
+#include "erreurs/erreurs.hpp"
+#include "plateforme/erreur_systeme.hpp"
 #include "shell/commun/fichier_temporaire.hpp"
 
 namespace vxg::shell {
@@ -15,6 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int essais_de_nom = 100;
+
+// strerror's words for errno, read at once.
+std::string raison_systeme() { return texte_erreur(std::error_code(errno, std::generic_category())); }
 
 }  // namespace
 
@@ -33,7 +38,8 @@ std::expected<FichierTemporaire, std::string> FichierTemporaire::creer(const fs:
     ::close(fd);
     errno = EEXIST;
   }
-  return std::unexpected("mise à jour : " + std::string(std::strerror(errno)) + " (" + chemin + ")");
+  const std::string raison = raison_systeme();
+  return echec<Erreur::maj_fichier_temporaire>(raison, chemin);
 }
 
 void FichierTemporaire::effacer_abandonnes(const fs::path& executable) {
@@ -54,7 +60,7 @@ std::expected<void, std::string> FichierTemporaire::ecrire(std::string_view morc
   while (!morceau.empty()) {
     ssize_t n = ::write(static_cast<int>(poignee_), morceau.data(), morceau.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::unexpected(std::string(std::strerror(errno)));
+    if (n <= 0) return echec<Erreur::systeme>(raison_systeme());
     morceau.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
@@ -64,7 +70,7 @@ std::expected<void, std::string> FichierTemporaire::fermer() {
   if (poignee_ == aucune) return {};
   int r = ::close(static_cast<int>(poignee_));
   poignee_ = aucune;
-  if (r != 0) return std::unexpected(std::string(std::strerror(errno)));
+  if (r != 0) return echec<Erreur::systeme>(raison_systeme());
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/fichiers.hpp"
 #include "plateforme/utf16.hpp"
 #include "shell/commun/fichier_temporaire.hpp"
@@ -36,7 +37,7 @@ std::expected<FichierTemporaire, std::string> FichierTemporaire::creer(const fs:
     if (h != INVALID_HANDLE_VALUE) return FichierTemporaire(reinterpret_cast<std::intptr_t>(h), chemin);
     erreur = GetLastError();
   }
-  return std::unexpected("mise à jour : " + texte_erreur_windows(erreur) + " (" + texte_chemin(chemin) + ")");
+  return echec<Erreur::maj_fichier_temporaire>(texte_erreur_windows(erreur), texte_chemin(chemin));
 }
 
 // A download in progress holds its file without sharing: the deletion fails on it.
@@ -54,7 +55,7 @@ std::expected<void, std::string> FichierTemporaire::ecrire(std::string_view morc
     const DWORD taille = static_cast<DWORD>(std::min<std::size_t>(morceau.size(), 1u << 30));
     DWORD ecrit = 0;
     if (!WriteFile(poignee(poignee_), morceau.data(), taille, &ecrit, nullptr) || ecrit == 0)
-      return std::unexpected(texte_erreur_windows(GetLastError()));
+      return echec<Erreur::systeme>(texte_erreur_windows(GetLastError()));
     morceau.remove_prefix(ecrit);
   }
   return {};
@@ -64,7 +65,7 @@ std::expected<void, std::string> FichierTemporaire::fermer() {
   if (poignee_ == aucune) return {};
   const BOOL ferme = CloseHandle(poignee(poignee_));
   poignee_ = aucune;
-  if (!ferme) return std::unexpected(texte_erreur_windows(GetLastError()));
+  if (!ferme) return echec<Erreur::systeme>(texte_erreur_windows(GetLastError()));
   return {};
 }
 

@@ -13,13 +13,7 @@ struct FaitsInstallation {
   bool dossier_inscriptible = true;   // this user may create a file beside it and rename over it
 };
 
-inline constexpr const char* texte_maj_par_paquet =
-    "Vexora Games a été installé par le gestionnaire de paquets du système : ses mises à jour arrivent par lui "
-    "(par exemple « sudo apt upgrade »).";
-inline constexpr const char* texte_maj_dossier_protege =
-    "Vexora Games est installé dans un dossier où tu ne peux pas écrire : ses mises à jour passent par le "
-    "gestionnaire de paquets, ou par la personne qui l’a installé.";
-
+// Refused with the table's maj_paquet or maj_dossier_protege.
 std::expected<void, std::string> verifier_installation(const FaitsInstallation& faits);
 
 // What this system says about `executable` (a resolved path).

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "erreurs/erreurs.hpp"
 #include "shell/commun/version.hpp"
 
 namespace vxg::shell {
@@ -12,14 +13,14 @@ std::expected<std::optional<MiseAJourOfferte>, std::string> lire_manifeste(std::
                                                                            std::string_view version_courante,
                                                                            std::string_view cible) {
   auto m = json::parse(texte, nullptr, false);
-  if (m.is_discarded() || !m.is_object()) return std::unexpected(std::string("manifeste de mise à jour illisible"));
+  if (m.is_discarded() || !m.is_object()) return echec<Erreur::manifeste_illisible>();
   auto chaine = [](const json& o, const char* nom) -> std::optional<std::string> {
     auto it = o.find(nom);
     if (it == o.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
   };
   auto version = chaine(m, "version");
-  if (!version) return std::unexpected(std::string("manifeste de mise à jour sans version"));
+  if (!version) return echec<Erreur::manifeste_sans_version>();
   auto ordre = comparer_versions(*version, version_courante);
   if (!ordre) return std::unexpected(ordre.error());
   if (*ordre <= 0) return std::optional<MiseAJourOfferte>{};
@@ -32,9 +33,9 @@ std::expected<std::optional<MiseAJourOfferte>, std::string> lire_manifeste(std::
   auto url = chaine(*source, "url");
   auto signature = chaine(*source, "signature");
   if (!url || !signature || url->empty() || signature->empty())
-    return std::unexpected("aucune mise à jour publiée pour " + std::string(cible));
+    return echec<Erreur::maj_non_publiee>(cible);
   // The file is verified by its signature anyway; the address must still not leave the web.
-  if (!url->starts_with("https://")) return std::unexpected("adresse de mise à jour refusée : " + *url);
+  if (!url->starts_with("https://")) return echec<Erreur::maj_adresse_refusee>(*url);
   offre.url = std::move(*url);
   offre.signature = std::move(*signature);
   return offre;

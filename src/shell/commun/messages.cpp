@@ -4,6 +4,8 @@
 #include <random>
 #include <utility>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg::shell {
 namespace {
 
@@ -33,21 +35,21 @@ std::string nouvelle_cle() {
 }
 
 std::expected<Message, std::string> lire_message(const json& brut, std::string_view cle) {
-  if (!brut.is_object()) return std::unexpected(std::string("message illisible"));
+  if (!brut.is_object()) return echec<Erreur::message_illisible>();
   auto c = brut.find("cle");
   if (c == brut.end() || !c->is_string() || !cle_egale(c->get_ref<const std::string&>(), cle))
-    return std::unexpected(std::string(texte_appel_refuse));
+    return echec<Erreur::appel_refuse>();
   auto id = brut.find("id");
   auto type = brut.find("type");
-  if (id == brut.end() || !id->is_number_integer()) return std::unexpected(std::string("message sans identifiant"));
-  if (type == brut.end() || !type->is_string()) return std::unexpected(std::string("message sans type"));
+  if (id == brut.end() || !id->is_number_integer()) return echec<Erreur::message_sans_identifiant>();
+  if (type == brut.end() || !type->is_string()) return echec<Erreur::message_sans_type>();
   Message m;
   m.id = id->get<std::int64_t>();
   const auto& t = type->get_ref<const std::string&>();
   auto chaine = [&](const char* nom) -> std::expected<std::string, std::string> {
     auto it = brut.find(nom);
     if (it == brut.end() || !it->is_string())
-      return std::unexpected(t + " : « " + nom + " » doit être une chaîne");
+      return echec<Erreur::message_chaine>(t, nom);
     return it->get<std::string>();
   };
 
@@ -82,7 +84,7 @@ std::expected<Message, std::string> lire_message(const json& brut, std::string_v
     }
     return m;
   }
-  return std::unexpected("action inconnue : " + t + "." + *action);
+  return echec<Erreur::action_inconnue>(t, *action);
 }
 
 std::string reponse_valeur(const json& valeur) { return texte(json{{"ok", true}, {"valeur", valeur}}); }

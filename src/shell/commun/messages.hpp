@@ -29,14 +29,11 @@ struct Message {
   std::string texte;               // the URL to open, the folder to reveal
 };
 
-// What a message from anywhere but the application's own top-level document gets.
-inline constexpr const char* texte_appel_refuse =
-    "appel refusé : seule la page de l'application peut appeler le programme";
-
 // A fresh random key for this run; only the application's own top-level document learns it.
 std::string nouvelle_cle();
 
-// Checks the key first (a message without it comes from elsewhere than our own page), then the
+// Checks the key first (a message without it comes from elsewhere than our own page: the table's
+// appel_refuse, as for any message not from the application's own top-level document), then the
 // envelope `{id, type, cle, …}`; the shell's own error text otherwise.
 std::expected<Message, std::string> lire_message(const nlohmann::json& brut, std::string_view cle);
 

@@ -1,5 +1,6 @@
 #include "shell/commun/mise_a_jour.hpp"
 
+#include "erreurs/erreurs.hpp"
 #include "service/client_http.hpp"
 #include "shell/commun/installation_paquet.hpp"
 #include "shell/commun/fichier_temporaire.hpp"
@@ -12,9 +13,9 @@ namespace fs = std::filesystem;
 std::expected<std::optional<MiseAJourOfferte>, std::string> chercher_mise_a_jour(ClientHttp& client,
                                                                                 const Config& config) {
   auto reponse = client.obtenir(config.origine_service + std::string(chemin_manifeste));
-  if (!reponse) return std::unexpected("mise à jour : " + reponse.error());
+  if (!reponse) return echec<Erreur::maj_echec>(reponse.error());
   if (reponse->first.status != 200)
-    return std::unexpected("manifeste de mise à jour : réponse " + std::to_string(reponse->first.status));
+    return echec<Erreur::manifeste_reponse>(std::to_string(reponse->first.status));
   return lire_manifeste(reponse->second, version_programme, cible_programme);
 }
 
@@ -40,7 +41,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
       offre.url,
       [&](const ReponseHttp& r) {
         if (r.status != 200) {
-          erreur = "mise à jour : le serveur a répondu " + std::to_string(r.status);
+          erreur = texte_de<Erreur::maj_reponse>(std::to_string(r.status));
           return false;
         }
         total = r.taille();
@@ -50,7 +51,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
       },
       [&](std::string_view morceau) {
         if (auto ecrit = fichier->ecrire(morceau); !ecrit) {
-          erreur = "mise à jour : écriture impossible : " + ecrit.error();
+          erreur = texte_de<Erreur::maj_ecriture>(ecrit.error());
           return false;
         }
         verification.ajouter(morceau);
@@ -61,9 +62,9 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
   if (erreur) return std::unexpected(*erreur);
   // Cut or stalled mid-body (the client gives up on a silent server): the installer's words.
   if (!fin && corps_commence) return std::unexpected("Téléchargement interrompu, réessaie : " + fin.error());
-  if (!fin) return std::unexpected("mise à jour : " + fin.error());
-  if (total && recu != *total) return std::unexpected(std::string("mise à jour : téléchargement incomplet"));
-  if (auto ferme = fichier->fermer(); !ferme) return std::unexpected("mise à jour : écriture impossible : " + ferme.error());
+  if (!fin) return echec<Erreur::maj_echec>(fin.error());
+  if (total && recu != *total) return echec<Erreur::maj_incomplete>();
+  if (auto ferme = fichier->fermer(); !ferme) return echec<Erreur::maj_ecriture>(ferme.error());
   if (auto verdict = verification.terminer(); !verdict) return verdict;
   return remplacer_executable(executable, fichier->remettre());
 }

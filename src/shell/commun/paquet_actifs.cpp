@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
 #include "shell/commun/types_mime.hpp"
 
@@ -16,10 +17,10 @@ namespace {
 
 std::expected<std::string, std::string> lire(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
-  if (!f) return std::unexpected("lecture impossible : " + p.string());
+  if (!f) return echec<Erreur::actifs_lecture>(p.string());
   std::ostringstream s;
   s << f.rdbuf();
-  if (!f && !f.eof()) return std::unexpected("lecture impossible : " + p.string());
+  if (!f && !f.eof()) return echec<Erreur::actifs_lecture>(p.string());
   return s.str();
 }
 
@@ -27,7 +28,7 @@ std::expected<void, std::string> ecrire(const fs::path& p, std::string_view cont
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f.write(contenu.data(), static_cast<std::streamsize>(contenu.size()));
   f.close();
-  if (!f) return std::unexpected("écriture impossible : " + p.string());
+  if (!f) return echec<Erreur::actifs_ecriture>(p.string());
   return {};
 }
 
@@ -53,7 +54,7 @@ std::string litteral(std::string_view s) {
 
 std::expected<std::vector<FichierActif>, std::string> lire_dossier_actifs(const fs::path& dossier) {
   std::error_code ec;
-  if (!fs::is_directory(dossier, ec)) return std::unexpected("dossier introuvable : " + dossier.string());
+  if (!fs::is_directory(dossier, ec)) return echec<Erreur::actifs_dossier>(dossier.string());
   std::vector<FichierActif> fichiers;
   for (fs::recursive_directory_iterator it(dossier, ec), fin; !ec && it != fin; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
@@ -61,7 +62,7 @@ std::expected<std::vector<FichierActif>, std::string> lire_dossier_actifs(const 
     if (!contenu) return std::unexpected(contenu.error());
     fichiers.push_back({"/" + it->path().lexically_relative(dossier).generic_string(), std::move(*contenu)});
   }
-  if (ec) return std::unexpected("lecture impossible : " + dossier.string() + " : " + texte_erreur(ec));
+  if (ec) return echec<Erreur::actifs_lecture_dossier>(dossier.string(), texte_erreur(ec));
   std::sort(fichiers.begin(), fichiers.end(), [](const auto& a, const auto& b) { return a.chemin < b.chemin; });
   return fichiers;
 }
@@ -72,7 +73,7 @@ std::expected<std::string, std::string> compresser_brotli(std::string_view donne
   if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, donnees.size(),
                              reinterpret_cast<const uint8_t*>(donnees.data()), &taille,
                              reinterpret_cast<uint8_t*>(sortie.data())))
-    return std::unexpected(std::string("compression Brotli impossible"));
+    return echec<Erreur::actifs_brotli>();
   sortie.resize(taille);
   return sortie;
 }
@@ -92,7 +93,7 @@ std::expected<void, std::string> ecrire_table_actifs(const std::vector<FichierAc
 
   std::string chemin_binaire = fs::absolute(binaire).generic_string();
   if (chemin_binaire.find_first_of("\"\\\n") != std::string::npos)
-    return std::unexpected("chemin inutilisable pour la table : " + chemin_binaire);
+    return echec<Erreur::actifs_chemin>(chemin_binaire);
   std::ostringstream cpp;
   cpp << "// Generated from the front end's production build. Do not edit.\n"
       << "#include <array>\n#include \"shell/commun/actifs.hpp\"\n\n"

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg::shell {
 namespace fs = std::filesystem;
 
@@ -21,10 +23,11 @@ std::expected<fs::path, std::string> demarrer_ou_revenir(const fs::path& executa
   if (!fs::is_regular_file(fs::symlink_status(precedent, ec))) return std::unexpected(essai.error());
   // The new program never ran: the one it replaced takes its place back, as before the update.
   fs::rename(precedent, executable, ec);
-  if (ec) return std::unexpected(essai.error() + " ; retour au programme précédent impossible : " + ec.message());
+  // ec.message() as it was: on Windows texte_erreur would give other bytes.
+  if (ec) return echec<Erreur::retour_impossible>(essai.error(), ec.message());
   auto retour = demarrer(executable);
   if (retour) return executable;
-  return std::unexpected(essai.error() + " ; programme précédent : " + retour.error());
+  return echec<Erreur::retour_echoue>(essai.error(), retour.error());
 }
 
 void oublier_precedent(const fs::path& executable) {

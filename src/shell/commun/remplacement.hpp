@@ -10,14 +10,6 @@ namespace vxg::shell {
 // The path of the running program's file, resolved once at start (before any update replaces it).
 std::expected<std::filesystem::path, std::string> executable_courant();
 
-inline constexpr const char* texte_pas_un_programme =
-    "mise à jour : le fichier reçu n'est pas un programme pour ce système";
-inline constexpr const char* texte_hors_du_dossier =
-    "mise à jour : le nouveau programme doit être dans le dossier du programme";
-
-inline constexpr const char* texte_precedent_impossible =
-    "mise à jour : impossible de garder l'ancien programme pour y revenir";
-
 // Where the replaced program waits, beside the new one, until the new one has started:
 // ".<program's name>.precedent".
 std::filesystem::path chemin_precedent(const std::filesystem::path& executable);

@@ -4,14 +4,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
+#include "erreurs/erreurs.hpp"
+#include "plateforme/erreur_systeme.hpp"
 #include "shell/commun/remplacement.hpp"
 
 namespace vxg::shell {
 namespace fs = std::filesystem;
 namespace {
 
-std::string erreur_systeme(const std::string& quoi) { return quoi + " : " + std::strerror(errno); }
+// The entry with the system's text for errno as its last part (strerror's own words).
+template <Erreur e, class... Valeurs>
+std::unexpected<std::string> echec_systeme(const Valeurs&... valeurs) {
+  const std::string raison = texte_erreur(std::error_code(errno, std::generic_category()));
+  return echec<e>(valeurs..., raison);
+}
 
 struct Descripteur {
   int fd = -1;
@@ -22,16 +30,16 @@ struct Descripteur {
 
 std::expected<void, std::string> preparer(const fs::path& executable, const fs::path& nouveau) {
   if (executable.parent_path() != nouveau.parent_path())
-    return std::unexpected(std::string(texte_hors_du_dossier));
+    return echec<Erreur::maj_hors_du_dossier>();
   struct stat ancien{};
-  if (::stat(executable.c_str(), &ancien) != 0) return std::unexpected(erreur_systeme("mise à jour : " + executable.string()));
+  if (::stat(executable.c_str(), &ancien) != 0) return echec_systeme<Erreur::maj_fichier>(executable.string());
   Descripteur f{::open(nouveau.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) return std::unexpected(erreur_systeme("mise à jour : " + nouveau.string()));
+  if (f.fd < 0) return echec_systeme<Erreur::maj_fichier>(nouveau.string());
   char entete[4]{};
   if (::read(f.fd, entete, sizeof entete) != 4 || std::memcmp(entete, "\x7f" "ELF", 4) != 0)
-    return std::unexpected(std::string(texte_pas_un_programme));
-  if (::fchmod(f.fd, ancien.st_mode & 07777) != 0) return std::unexpected(erreur_systeme("mise à jour : droits"));
-  if (::fsync(f.fd) != 0) return std::unexpected(erreur_systeme("mise à jour : écriture"));
+    return echec<Erreur::maj_pas_un_programme>();
+  if (::fchmod(f.fd, ancien.st_mode & 07777) != 0) return echec_systeme<Erreur::maj_droits>();
+  if (::fsync(f.fd) != 0) return echec_systeme<Erreur::maj_disque>();
   return {};
 }
 
@@ -40,7 +48,7 @@ std::expected<void, std::string> preparer(const fs::path& executable, const fs::
 std::expected<fs::path, std::string> executable_courant() {
   std::error_code ec;
   auto p = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::unexpected("programme introuvable : " + ec.message());
+  if (ec) return echec<Erreur::programme_introuvable>(texte_erreur(ec));
   return p;
 }
 
@@ -54,10 +62,10 @@ std::expected<void, std::string> remplacer_executable(const fs::path& executable
     fs::remove(precedent, ec);
     if (::link(executable.c_str(), precedent.c_str()) != 0 &&
         !fs::copy_file(executable, precedent, fs::copy_options::overwrite_existing, ec))
-      pret = std::unexpected(std::string(texte_precedent_impossible));
+      pret = echec<Erreur::maj_precedent_impossible>();
   }
   if (pret && ::rename(nouveau.c_str(), executable.c_str()) != 0) {
-    pret = std::unexpected(erreur_systeme("mise à jour : remplacement de " + executable.string()));
+    pret = echec_systeme<Erreur::maj_remplacement>(executable.string());
     std::error_code ec;
     fs::remove(precedent, ec);
   }

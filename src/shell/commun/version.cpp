@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg::shell {
 namespace {
 
@@ -73,9 +75,9 @@ int signe(auto a, auto b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 std::expected<int, std::string> comparer_versions(std::string_view a, std::string_view b) {
   auto va = lire(a);
-  if (!va) return std::unexpected("version illisible : " + std::string(a));
+  if (!va) return echec<Erreur::version_illisible>(a);
   auto vb = lire(b);
-  if (!vb) return std::unexpected("version illisible : " + std::string(b));
+  if (!vb) return echec<Erreur::version_illisible>(b);
   for (int i = 0; i < 3; ++i)
     if (int s = signe(va->noyau[i], vb->noyau[i])) return s;
   // A release outranks its pre-releases.

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/commandes.hpp"
+#include "erreurs/erreurs.hpp"
 #include "shell/commun/adresses.hpp"
 #include "shell/commun/messages.hpp"
 #include "shell/gtk/composants.hpp"
@@ -49,7 +50,7 @@ gboolean sur_message(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMe
   auto m = lire_message(message, c.cle);
   const char* adresse = c.vue != nullptr ? webkit_web_view_get_uri(c.vue) : nullptr;
   auto o = origine(adresse != nullptr ? adresse : "");
-  if (m && (!o || *o != origine_application)) m = std::unexpected(std::string(texte_appel_refuse));
+  if (m && (!o || *o != origine_application)) m = echec<Erreur::appel_refuse>();
   if (!m) {
     reponse->envoyer(reponse_erreur(m.error()));
     return TRUE;

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "erreurs/erreurs.hpp"
 #include "shell/commun/adresses.hpp"
 
 namespace vxg::shell {
 
 std::expected<void, std::string> commander_fenetre(Coquille& c, Demande demande) {
-  if (c.fenetre == nullptr) return std::unexpected(std::string("fenêtre absente"));
+  if (c.fenetre == nullptr) return echec<Erreur::fenetre_absente>();
   auto* fenetre = GTK_WINDOW(c.fenetre);
   switch (demande) {
     case Demande::minimiser: gtk_window_iconify(fenetre); break;
@@ -26,7 +27,7 @@ std::expected<void, std::string> commander_fenetre(Coquille& c, Demande demande)
         gtk_window_begin_move_drag(fenetre, static_cast<gint>(c.appui.bouton), static_cast<gint>(c.appui.x),
                                    static_cast<gint>(c.appui.y), c.appui.temps);
       break;
-    default: return std::unexpected(std::string("action de fenêtre inconnue"));
+    default: return echec<Erreur::action_fenetre_inconnue>();
   }
   return {};
 }
@@ -42,13 +43,13 @@ std::expected<void, std::string> reveler_dossier(Coquille& c, const std::string&
   std::filesystem::path p(chemin);
   std::error_code ec;
   if (chemin.empty() || !p.is_absolute() || !std::filesystem::exists(p, ec))
-    return std::unexpected("Dossier introuvable : " + chemin);
+    return echec<Erreur::dossier_introuvable>(chemin);
   if (!std::filesystem::is_directory(p, ec)) p = p.parent_path();
   return c.programme->app().plateforme.ouvrir_dossier(p);
 }
 
 std::expected<void, std::string> redemarrer(Coquille& c) {
-  if (!c.executable) return std::unexpected(std::string("redémarrage impossible : programme introuvable"));
+  if (!c.executable) return echec<Erreur::redemarrage_sans_programme>();
   c.redemarrer = true;
   if (c.fenetre != nullptr) gtk_widget_destroy(c.fenetre);
   return {};

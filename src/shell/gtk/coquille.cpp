@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <linux/close_range.h>
@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "erreurs/erreurs.hpp"
 #include "etat/dossiers.hpp"
+#include "plateforme/erreur_systeme.hpp"
 #include "shell/commun/adresses.hpp"
 #include "shell/commun/csp.hpp"
 #include "shell/commun/fichier_temporaire.hpp"
@@ -26,8 +28,6 @@ namespace vxg::shell {
 namespace {
 
 Coquille* active = nullptr;
-
-constexpr const char* echec_demarrage = "Vexora Games n'a pas pu démarrer";
 
 void arret_fatal(const std::string& message, bool affichage) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -196,7 +196,7 @@ void finir_enfants() {
     // A new program that cannot start gives way to the one it replaced.
     auto demarre = demarrer_ou_revenir(*c.executable, [&](const std::filesystem::path& p) -> std::expected<void, std::string> {
       ::execv(p.c_str(), argv.data());
-      return std::unexpected(std::string(std::strerror(errno)));
+      return echec<Erreur::systeme>(texte_erreur(std::error_code(errno, std::generic_category())));
     });
     std::fprintf(stderr, "redémarrage impossible : %s\n", demarre ? "" : demarre.error().c_str());
     std::_Exit(1);
@@ -239,7 +239,7 @@ int lancer_fenetre(int argc, char** argv, bool automatisation) {
   }
   c->programme = std::move(*programme);
   if (!affichage) {
-    arret_fatal(std::string(echec_demarrage) + " : aucun affichage disponible", false);
+    arret_fatal(texte_de<Erreur::demarrage_sans_affichage>(), false);
     return 1;
   }
   c->cle = nouvelle_cle();

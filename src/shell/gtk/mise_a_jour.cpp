@@ -2,6 +2,7 @@
 // outcome and the progress on the main thread.
 #include <chrono>
 
+#include "erreurs/erreurs.hpp"
 #include "shell/commun/messages.hpp"
 #include "shell/commun/mise_a_jour.hpp"
 #include "shell/gtk/composants.hpp"
@@ -40,9 +41,9 @@ void verifier_mise_a_jour(Coquille& c, PtrReponse reponse) {
 }
 
 void installer_mise_a_jour(Coquille& c, std::int64_t id, PtrReponse reponse) {
-  if (c.installation_en_cours) return reponse->envoyer(reponse_erreur("Une mise à jour est déjà en cours."));
-  if (!c.offre) return reponse->envoyer(reponse_erreur("Aucune mise à jour à installer : recherche d'abord une mise à jour."));
-  if (!c.executable) return reponse->envoyer(reponse_erreur("mise à jour impossible : programme introuvable"));
+  if (c.installation_en_cours) return reponse->envoyer(reponse_erreur(texte_de<Erreur::maj_en_cours>()));
+  if (!c.offre) return reponse->envoyer(reponse_erreur(texte_de<Erreur::maj_absente>()));
+  if (!c.executable) return reponse->envoyer(reponse_erreur(texte_de<Erreur::maj_sans_programme>()));
   c.installation_en_cours = true;
   auto client = c.programme->partage().client;
   c.programme->planificateur()([client, config = c.programme->app().config, offre = *c.offre,

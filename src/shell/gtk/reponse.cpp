@@ -1,5 +1,6 @@
 #include "shell/gtk/reponse.hpp"
 
+#include "erreurs/erreurs.hpp"
 #include "shell/commun/messages.hpp"
 #include "shell/gtk/fil_principal.hpp"
 
@@ -10,7 +11,7 @@ Reponse::Reponse(WebKitScriptMessageReply* reponse, JSCContext* contexte)
 
 Reponse::~Reponse() {
   // Every call settles, even one whose work was dropped.
-  envoyer(reponse_erreur("appel abandonné"));
+  envoyer(reponse_erreur(texte_de<Erreur::appel_abandonne>()));
   webkit_script_message_reply_unref(reponse_);
   g_object_unref(contexte_);
 }
