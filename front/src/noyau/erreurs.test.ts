@@ -71,6 +71,12 @@ describe('error text', () => {
     ['en', 'Extraction impossible : Truncated input file (needed 120 bytes)', 'Extraction failed: Truncated input file (needed 120 bytes)'],
     ['ja', 'Signature du fichier introuvable sur le serveur (erreur 404) : installation bloquée par sécurité.', 'サーバー上にファイルの署名が見つかりません（エラー 404）：安全のためインストールを止めました。'],
     ['en', 'Lancement impossible : Permission denied\nsecond line', 'Can’t launch: Permission denied\nsecond line'],
+    // Two parts: the most fixed text, counting what the parts recognise, wins.
+    ['de', 'Extraction impossible : Truncated input file : No such file or directory', 'Entpacken nicht möglich: Truncated input file: No such file or directory'],
+    // A diagnostic: one internal-error sentence, the detail as it came; inside a sentence, as it came.
+    ['en', "Path contains '..'", "Internal error: Path contains '..'"],
+    ['fr', 'fork', 'Erreur interne : fork'],
+    ['ja', "Extraction impossible : Path contains '..'", "展開できません：Path contains '..'"],
   ])('%s: %s', (id, erreur, attendu) => {
     langue.value = id;
     expect(texteErreur(erreur)).toBe(attendu);
@@ -91,5 +97,6 @@ describe('error text', () => {
     expect(texteErreur('session')).toBe('Deine Sitzung ist abgelaufen: Melde dich erneut an.');
     expect(texteErreur('reseau')).toMatch(/ ist nicht erreichbar\. Prüfe deine Verbindung\.$/);
     expect(texteErreur('reseau')).not.toContain('{hote}');
+    expect(texteErreur('envoi_en_cours')).toBe('Diese Aufrufe werden bereits gesendet.');
   });
 });
