@@ -26,7 +26,7 @@ Resultat en_json(std::expected<T, std::string> r) {
 std::string texte(const json& a, const char* nom) { return a.at(nom).get<std::string>(); }
 
 std::vector<Commande> construire_table() {
-  using enum Genre;
+  using enum GenreCommande;
   using enum TypeArgument;
   return {
       {"session_ouverte", sync, {}, [](Contexte& c, const json&) -> Resultat {
@@ -145,7 +145,7 @@ json description_table() {
   for (const auto& c : table_commandes()) {
     json args = json::object();
     for (const auto& a : c.arguments) args[a.nom] = nom_type(a.type);
-    table[c.nom] = {{"genre", c.genre == Genre::sync ? "sync" : "async"}, {"arguments", args}};
+    table[c.nom] = {{"genre", c.genre == GenreCommande::sync ? "sync" : "async"}, {"arguments", args}};
   }
   return table;
 }
@@ -157,7 +157,7 @@ void executer(Contexte contexte, const std::string& nom, const json& arguments, 
     rappel(std::unexpected("commande inconnue : " + nom));
     return;
   }
-  if (commande->genre == Genre::sync) {
+  if (commande->genre == GenreCommande::sync) {
     auto verifies = verifier_arguments(*commande, arguments);
     rappel(verifies ? lancer_commande(*commande, contexte, arguments) : Resultat(std::unexpected(verifies.error())));
     return;

@@ -21,7 +21,8 @@ struct Contexte {
   Partage& p;
 };
 
-enum class Genre { sync, async };
+// Not `Genre`: that name belongs to the error table (erreurs/erreurs.hpp).
+enum class GenreCommande { sync, async };
 enum class TypeArgument { chaine, valeur, valeur_optionnelle };  // valeur: any JSON, null allowed
 
 struct Argument {
@@ -31,7 +32,7 @@ struct Argument {
 
 struct Commande {
   const char* nom;
-  Genre genre;
+  GenreCommande genre;
   std::vector<Argument> arguments;
   // Runs with arguments already checked against `arguments`.
   std::function<Resultat(Contexte&, const nlohmann::json& arguments)> corps;

@@ -46,7 +46,7 @@ TEST_F(Table, CommandesAvecLeurGenre) {
                                        "appel_local",        "relais_manques",     "relais_envoyer_manques",
                                        "relais_renvoyer"};
   std::set<std::string> vus_sync, vus_async;
-  for (const auto& c : table_commandes()) (c.genre == Genre::sync ? vus_sync : vus_async).insert(c.nom);
+  for (const auto& c : table_commandes()) (c.genre == GenreCommande::sync ? vus_sync : vus_async).insert(c.nom);
   EXPECT_EQ(vus_sync, sync);
   EXPECT_EQ(vus_async, async);
 }
@@ -129,7 +129,7 @@ TEST_F(Table, SynchronesSurLAppelantAsynchronesSurLePool) {
 }
 
 TEST_F(Table, UneExceptionDevientUneErreur) {
-  Commande c{"essai", Genre::sync, {}, [](Contexte&, const json&) -> Resultat { throw std::runtime_error("panne"); }};
+  Commande c{"essai", GenreCommande::sync, {}, [](Contexte&, const json&) -> Resultat { throw std::runtime_error("panne"); }};
   Contexte ctx{app, etat, p};
   EXPECT_EQ(lancer_commande(c, ctx, json::object()).error(), "panne");
 }
