@@ -25,7 +25,39 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(systeme, diagnostic, "{e}")
 
 #define VXG_ERREURS_TEXTE(X)
-#define VXG_ERREURS_URL(X)
+#define VXG_ERREURS_URL(X)                                                                                         \
+  X(url_relative_sans_chemin, diagnostic, "URL invalide : référence relative à une URL sans chemin hiérarchique")  \
+  X(url_schema_manquant, diagnostic, "URL invalide : schéma manquant")                                             \
+  X(url_hote_manquant_apres_identifiants, diagnostic, "URL invalide : hôte manquant après les identifiants")       \
+  X(url_hote_manquant, diagnostic, "URL invalide : hôte manquant")                                                 \
+  X(url_hote_invalide, diagnostic, "URL invalide : {e}")                                                           \
+  X(url_port_trop_grand, diagnostic, "URL invalide : port supérieur à 65535")                                      \
+  X(url_port_non_numerique, diagnostic, "URL invalide : port non numérique")                                       \
+  X(hote_vide, diagnostic, "hôte vide")                                                                            \
+  X(hote_caractere_interdit, diagnostic, "hôte invalide : caractère interdit")                                     \
+  X(hote_caractere_interdit_domaine, diagnostic, "hôte invalide : caractère interdit dans un nom de domaine")      \
+  X(idna_refus_libidn2, diagnostic, "nom de domaine invalide : refusé par libidn2 ({e})")                          \
+  X(idna_punycode_invalide, diagnostic, "nom de domaine invalide : Punycode invalide")                             \
+  X(idna_punycode_ascii, diagnostic, "nom de domaine invalide : Punycode sans caractère non ASCII")                \
+  X(idna_punycode_non_canonique, diagnostic, "nom de domaine invalide : étiquette Punycode non canonique")         \
+  X(idna_caractere_nul, diagnostic, "nom de domaine invalide : caractère nul")                                     \
+  X(ipv4_plus_de_quatre_parties, diagnostic, "adresse IPv4 invalide : plus de quatre parties")                     \
+  X(ipv4_partie_non_numerique, diagnostic, "adresse IPv4 invalide : partie non numérique")                         \
+  X(ipv4_partie_trop_grande, diagnostic, "adresse IPv4 invalide : partie supérieure à 255")                        \
+  X(ipv4_hors_limites, diagnostic, "adresse IPv4 invalide : valeur hors limites")                                  \
+  X(ipv6_crochet_manquant, diagnostic, "adresse IPv6 invalide : « ] » manquant")                                   \
+  X(ipv6_deux_points_en_tete, diagnostic, "adresse IPv6 invalide : « : » isolé en tête")                           \
+  X(ipv6_plus_de_huit_groupes, diagnostic, "adresse IPv6 invalide : plus de huit groupes")                         \
+  X(ipv6_compression_en_double, diagnostic, "adresse IPv6 invalide : « :: » en double")                            \
+  X(ipv6_groupe_ipv4_vide, diagnostic, "adresse IPv6 invalide : groupe IPv4 vide")                                 \
+  X(ipv6_ipv4_mal_placee, diagnostic, "adresse IPv6 invalide : adresse IPv4 intégrée mal placée")                  \
+  X(ipv6_ipv4_mal_formee, diagnostic, "adresse IPv6 invalide : adresse IPv4 intégrée mal formée")                  \
+  X(ipv6_ipv4_zero_en_tete, diagnostic, "adresse IPv6 invalide : zéro en tête dans l'adresse IPv4 intégrée")       \
+  X(ipv6_octet_ipv4_trop_grand, diagnostic, "adresse IPv6 invalide : octet IPv4 supérieur à 255")                  \
+  X(ipv6_ipv4_incomplete, diagnostic, "adresse IPv6 invalide : adresse IPv4 intégrée incomplète")                  \
+  X(ipv6_deux_points_final, diagnostic, "adresse IPv6 invalide : « : » final")                                     \
+  X(ipv6_caractere_inattendu, diagnostic, "adresse IPv6 invalide : caractère inattendu")                           \
+  X(ipv6_moins_de_huit_groupes, diagnostic, "adresse IPv6 invalide : moins de huit groupes")
 #define VXG_ERREURS_PLATEFORME(X)
 #define VXG_ERREURS_ETAT(X)
 #define VXG_ERREURS_CATALOGUE(X)
