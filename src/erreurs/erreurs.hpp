@@ -58,7 +58,12 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(ipv6_deux_points_final, diagnostic, "adresse IPv6 invalide : « : » final")                                     \
   X(ipv6_caractere_inattendu, diagnostic, "adresse IPv6 invalide : caractère inattendu")                           \
   X(ipv6_moins_de_huit_groupes, diagnostic, "adresse IPv6 invalide : moins de huit groupes")
-#define VXG_ERREURS_PLATEFORME(X)
+#define VXG_ERREURS_PLATEFORME(X)                                       \
+  X(fork, diagnostic, "fork")                                           \
+  X(dossier_personnel, phrase, "dossier personnel introuvable (HOME)")  \
+  X(dossier_localappdata, phrase, "dossier LocalAppData introuvable")   \
+  X(ouverture, phrase, "ouverture impossible")                          \
+  X(erreur_windows, diagnostic, "erreur {code}")
 #define VXG_ERREURS_ETAT(X)
 #define VXG_ERREURS_CATALOGUE(X)
 #define VXG_ERREURS_RELAIS(X)
