@@ -64,7 +64,10 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(dossier_localappdata, phrase, "dossier LocalAppData introuvable")   \
   X(ouverture, phrase, "ouverture impossible")                          \
   X(erreur_windows, diagnostic, "erreur {code}")
-#define VXG_ERREURS_ETAT(X)
+#define VXG_ERREURS_ETAT(X)                                                 \
+  X(verrou_casse, diagnostic, "poisoned lock: another task failed inside")  \
+  X(lecture, phrase, "lecture impossible")                                  \
+  X(ecriture, phrase, "écriture impossible")
 #define VXG_ERREURS_CATALOGUE(X)
 #define VXG_ERREURS_RELAIS(X)
 #define VXG_ERREURS_SERVICE(X)
