@@ -68,7 +68,18 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(verrou_casse, diagnostic, "poisoned lock: another task failed inside")  \
   X(lecture, phrase, "lecture impossible")                                  \
   X(ecriture, phrase, "écriture impossible")
-#define VXG_ERREURS_CATALOGUE(X)
+#define VXG_ERREURS_CATALOGUE(X)                                               \
+  X(jeu_inconnu, phrase, "Jeu inconnu")                                        \
+  X(catalogue_json_invalide, diagnostic, "JSON invalide")                      \
+  X(catalogue_cle_en_double, diagnostic, "clé en double : {cle}")              \
+  X(catalogue_cle_manquante, diagnostic, "clé manquante : {cle}")              \
+  X(catalogue_chaine_attendue, diagnostic, "chaîne attendue : {cle}")          \
+  X(catalogue_tableau_attendu, diagnostic, "tableau attendu : {cle}")          \
+  X(catalogue_entier_attendu, diagnostic, "entier attendu : {cle}")            \
+  X(catalogue_objet_attendu, diagnostic, "objet attendu")                      \
+  X(catalogue_objet_attendu_pour, diagnostic, "objet attendu : {cle}")         \
+  X(catalogue_objet_attendu_dans_jeux, diagnostic, "objet attendu dans jeux")  \
+  X(catalogue_port_hors_limites, diagnostic, "port hors de 0..65535")
 #define VXG_ERREURS_RELAIS(X)
 #define VXG_ERREURS_SERVICE(X)
 #define VXG_ERREURS_TELECHARGEMENT(X)
