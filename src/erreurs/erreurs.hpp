@@ -81,7 +81,26 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(catalogue_objet_attendu_dans_jeux, diagnostic, "objet attendu dans jeux")  \
   X(catalogue_port_hors_limites, diagnostic, "port hors de 0..65535")
 #define VXG_ERREURS_RELAIS(X)
-#define VXG_ERREURS_SERVICE(X)
+#define VXG_ERREURS_SERVICE(X)                                                                \
+  X(session, code, "session")                                                                 \
+  X(reseau, code, "reseau")                                                                   \
+  X(serveur, code, "serveur")                                                                 \
+  X(illisible, code, "illisible")                                                             \
+  X(aucune, code, "aucune")                                                                   \
+  X(adresse_refusee, phrase, "adresse refusée")                                               \
+  X(transfert_interrompu, phrase, "transfert interrompu")                                     \
+  X(serveur_muet, phrase, "plus rien reçu du serveur depuis {secondes} s")                    \
+  X(memoire_insuffisante, phrase, "mémoire insuffisante")                                     \
+  X(reponse_trop_grande, diagnostic, "réponse du serveur trop grande (plus de {mio} Mio)")    \
+  X(trop_de_redirections, diagnostic, "trop de redirections")                                 \
+  X(redirection_hors_service, diagnostic, "redirection hors du service refusée : {adresse}")  \
+  X(aucun_certificat, diagnostic, "le serveur n'a montré aucun certificat")                   \
+  X(client_http_indisponible, diagnostic, "client http indisponible")                         \
+  X(libcurl_demarrage, diagnostic, "libcurl n'a pas pu démarrer")                             \
+  X(libcurl_partage, diagnostic, "libcurl : partage impossible")                              \
+  X(certificat_ca, diagnostic, "certificat_ca illisible")                                     \
+  X(magasin_certificats, diagnostic, "magasin de certificats impossible")                     \
+  X(libsodium, diagnostic, "libsodium n'a pas pu démarrer")
 #define VXG_ERREURS_TELECHARGEMENT(X)
 #define VXG_ERREURS_INSTALLATION(X)
 #define VXG_ERREURS_APP(X)
