@@ -101,7 +101,54 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(certificat_ca, diagnostic, "certificat_ca illisible")                                     \
   X(magasin_certificats, diagnostic, "magasin de certificats impossible")                     \
   X(libsodium, diagnostic, "libsodium n'a pas pu démarrer")
-#define VXG_ERREURS_TELECHARGEMENT(X)
+#define VXG_ERREURS_TELECHARGEMENT(X)                                                                                                       \
+  X(injoignable, phrase, "Serveur Vexora injoignable : {e}")                                                                                \
+  X(sans_entetes, phrase, "réponse sans en-têtes")                                                                                          \
+  X(telechargement_refuse, phrase, "Téléchargement refusé : seule une adresse {origine}/ est autorisée.")                                   \
+  X(signature_introuvable, phrase, "Signature du fichier introuvable sur le serveur (erreur {code}) : installation bloquée par sécurité.")  \
+  X(signature_invalide, phrase, "Signature du fichier invalide : installation bloquée par sécurité.")                                       \
+  X(signature_illisible, phrase, "Signature illisible : {e}")                                                                               \
+  X(signature_fausse, phrase, "Fichier refusé : sa signature ne correspond pas (fichier modifié ou corrompu). Rien n'a été installé.")      \
+  X(fichier_indisponible, phrase, "Fichier indisponible sur le serveur (erreur {code}). Réessaie dans quelques minutes.")                   \
+  X(nom_refuse, phrase, "Fichier refusé : le serveur a envoyé « {signe} » au lieu de « {servi} ».")                                         \
+  X(telechargement_interrompu, phrase, "Téléchargement interrompu, réessaie : {e}")                                                         \
+  X(reprise_refusee, phrase, "reprise refusée par le serveur")                                                                              \
+  X(telechargement_incomplet, phrase, "Téléchargement interrompu : {recus} Mo reçus sur {attendus} Mo. Vérifie ta connexion et relance.")   \
+  X(ecriture_detail, phrase, "Écriture impossible : {e}")                                                                                   \
+  X(cle_illisible, phrase, "Clé de vérification illisible")                                                                                 \
+  X(cle_illisible_detail, phrase, "Clé de vérification illisible : {e}")                                                                    \
+  X(ligne_cle, diagnostic, "ligne de clé absente")                                                                                          \
+  X(cle_mal_encodee, diagnostic, "clé mal encodée (base64 de 42 octets attendu)")                                                           \
+  X(algo_cle, diagnostic, "algorithme de clé non pris en charge")                                                                           \
+  X(signature_trop_longue, diagnostic, "signature trop longue")                                                                             \
+  X(signature_incomplete, diagnostic, "signature incomplète")                                                                               \
+  X(commentaire_non_signe, diagnostic, "commentaire non signé absent")                                                                      \
+  X(signature_mal_encodee, diagnostic, "signature mal encodée")                                                                             \
+  X(commentaire_signe, diagnostic, "commentaire signé absent")                                                                              \
+  X(commentaire_trop_long, diagnostic, "commentaire signé trop long")                                                                       \
+  X(algo_signature, diagnostic, "algorithme de signature non pris en charge")                                                               \
+  X(signature_globale, diagnostic, "signature globale mal encodée")                                                                         \
+  X(archive_corrompue, phrase, "Archive corrompue, réessaie")                                                                               \
+  X(extraction, phrase, "Extraction impossible : {e}")                                                                                      \
+  X(extraction_cause, phrase, "Extraction impossible : {e} : {cause}")                                                                      \
+  X(erreur_inconnue, phrase, "erreur inconnue")                                                                                             \
+  X(lecture_archive, diagnostic, "lecture de l'archive impossible")                                                                         \
+  X(repertoire_central, diagnostic, "répertoire central illisible")                                                                         \
+  X(nom_illisible, diagnostic, "nom d'entrée illisible")                                                                                    \
+  X(nom_vide, diagnostic, "nom d'entrée vide")                                                                                              \
+  X(nom_nul, diagnostic, "nom d'entrée contenant un caractère NUL")                                                                         \
+  X(nom_barre_inverse, diagnostic, "nom d'entrée contenant une barre oblique inverse")                                                      \
+  X(nom_deux_points, diagnostic, "nom d'entrée contenant deux-points")                                                                      \
+  X(chemin_absolu, diagnostic, "Path is absolute")                                                                                          \
+  X(chemin_parent, diagnostic, "Path contains '..'")                                                                                        \
+  X(type_entree, diagnostic, "type d'entrée refusé : {e}")                                                                                  \
+  X(lien_dehors, diagnostic, "lien symbolique hors du dossier : {e}")                                                                       \
+  X(lien_boucle, diagnostic, "lien symbolique en boucle : {e}")                                                                             \
+  X(lien_traverse, diagnostic, "écriture à travers un lien symbolique : {e}")                                                               \
+  X(lien_refuse, diagnostic, "lien symbolique refusé sur ce système : {e}")                                                                 \
+  X(mise_a_jour_impossible, phrase, "Mise à jour impossible : ferme le jeu (ou tout ce qui utilise ses fichiers) puis réessaie.")           \
+  X(installation_impossible, phrase, "Installation impossible : {e}")                                                                       \
+  X(installation_interrompue, phrase, "Installation interrompue : {e}")
 #define VXG_ERREURS_INSTALLATION(X)
 #define VXG_ERREURS_APP(X)
 #define VXG_ERREURS_SHELL(X)
