@@ -21,6 +21,13 @@ using namespace vxg::essai;
 
 namespace {
 
+// The exact bytes the user reads.
+constexpr const char* texte_archive_corrompue = "Archive corrompue, réessaie";
+constexpr const char* prefixe_extraction_impossible = "Extraction impossible : ";
+constexpr const char* texte_mise_a_jour_impossible =
+    "Mise à jour impossible : ferme le jeu (ou tout ce qui utilise ses fichiers) puis réessaie.";
+constexpr const char* prefixe_installation_impossible = "Installation impossible : ";
+
 std::string texte_varie(std::size_t n) {
   std::string t;
   for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + (i * i + i / 7) % 26);
@@ -152,6 +159,26 @@ TEST_F(Extraction, EntreesHostilesRefusees) {
     EXPECT_FALSE(fs::exists(tmp_ / "evade.txt")) << c.nom;
     EXPECT_FALSE(fs::exists(tmp_ / "jeux" / "evade.txt")) << c.nom;
     EXPECT_FALSE(fs::exists(absolu)) << c.nom;
+  }
+}
+
+// The refusal says which entry and why, in the words a bug report quotes.
+TEST_F(Extraction, RaisonDuRefus) {
+  const fs::path dehors = tmp_ / "dehors";
+  fs::create_directories(dehors);
+  const std::pair<std::vector<EntreeZip>, std::string> cas[] = {
+      {{fichier("a/../b", "x")}, "Extraction impossible : Path contains '..'"},
+      {{lien("l", dehors.string())}, "Extraction impossible : lien symbolique hors du dossier : l"},
+      {{dossier("a/"), lien("a/boucle", ".")}, "Extraction impossible : lien symbolique en boucle : a/boucle"},
+      {{lien("l", "../../dehors"), fichier("l/evade.txt", "x")},
+       "Extraction impossible : écriture à travers un lien symbolique : l/evade.txt"},
+      {{fichier("disque", "", 060600)}, "Extraction impossible : type d'entrée refusé : disque"},
+      {{fichier(std::string("ok\0x", 4), "x")}, "Extraction impossible : nom d'entrée contenant un caractère NUL"},
+  };
+  for (const auto& [entrees, attendu] : cas) {
+    auto r = extraire_archive(archive(entrees), d_);
+    ASSERT_FALSE(r.has_value()) << attendu;
+    EXPECT_EQ(r.error(), attendu);
   }
 }
 
@@ -362,6 +389,22 @@ TEST(NomEntree, RelatifEtSansDetour) {
     EXPECT_EQ(telechargement::verifier_nom_entree(std::string_view(c.nom)).has_value(), c.accepte) << c.nom;
     const std::wstring large(c.nom.begin(), c.nom.end());
     EXPECT_EQ(telechargement::verifier_nom_entree(std::wstring_view(large)).has_value(), c.accepte) << c.nom;
+  }
+}
+
+// The refusals shared with the zip reader keep its own words; the others say what the name holds.
+TEST(NomEntree, RaisonDuRefus) {
+  const std::pair<std::string, std::string> cas[] = {
+      {"", "nom d'entrée vide"},
+      {"/etc/passwd", "Path is absolute"},
+      {"a/../b", "Path contains '..'"},
+      {"a\\b", "nom d'entrée contenant une barre oblique inverse"},
+      {"a:b", "nom d'entrée contenant deux-points"},
+  };
+  for (const auto& [nom, raison] : cas) {
+    EXPECT_EQ(telechargement::verifier_nom_entree(std::string_view(nom)).error(), raison) << nom;
+    const std::wstring large(nom.begin(), nom.end());
+    EXPECT_EQ(telechargement::verifier_nom_entree(std::wstring_view(large)).error(), raison) << nom;
   }
 }
 

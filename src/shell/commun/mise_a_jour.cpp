@@ -26,7 +26,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
   auto cle = lire_cle_publique(config.cle_publique);
   if (!cle) return std::unexpected(cle.error());
   auto signature = lire_signature(offre.signature);
-  if (!signature) return std::unexpected(std::string(texte_signature_invalide));
+  if (!signature) return std::unexpected(texte_de<Erreur::signature_invalide>());
   VerificationMinisign verification(*cle, *signature);
   // A signature made with another key fails here, before any byte is downloaded.
   if (auto entete = verification.verifier_entete(); !entete) return entete;
