@@ -11,6 +11,7 @@
 #include <string>
 
 #include "outils_essai.hpp"
+#include "plateforme/fichiers.hpp"
 #include "telechargement/extraction.hpp"
 #include "telechargement/noms_zip.hpp"
 #include "zip_ecrit.hpp"
@@ -166,12 +167,16 @@ TEST_F(Extraction, EntreesHostilesRefusees) {
 TEST_F(Extraction, RaisonDuRefus) {
   const fs::path dehors = tmp_ / "dehors";
   fs::create_directories(dehors);
+  // Where links cannot be told apart, the first link is refused as such.
+  const auto lien_ou_refus = [](std::string raison, const std::string& nom) {
+    return "Extraction impossible : " + (liens_symboliques_reconnus() ? raison : "lien symbolique refusé sur ce système : " + nom);
+  };
   const std::pair<std::vector<EntreeZip>, std::string> cas[] = {
       {{fichier("a/../b", "x")}, "Extraction impossible : Path contains '..'"},
-      {{lien("l", dehors.string())}, "Extraction impossible : lien symbolique hors du dossier : l"},
-      {{dossier("a/"), lien("a/boucle", ".")}, "Extraction impossible : lien symbolique en boucle : a/boucle"},
+      {{lien("l", dehors.string())}, lien_ou_refus("lien symbolique hors du dossier : l", "l")},
+      {{dossier("a/"), lien("a/boucle", ".")}, lien_ou_refus("lien symbolique en boucle : a/boucle", "a/boucle")},
       {{lien("l", "../../dehors"), fichier("l/evade.txt", "x")},
-       "Extraction impossible : écriture à travers un lien symbolique : l/evade.txt"},
+       lien_ou_refus("écriture à travers un lien symbolique : l/evade.txt", "l")},
       {{fichier("disque", "", 060600)}, "Extraction impossible : type d'entrée refusé : disque"},
       {{fichier(std::string("ok\0x", 4), "x")}, "Extraction impossible : nom d'entrée contenant un caractère NUL"},
   };
