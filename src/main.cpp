@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     return vxg::executer_une_commande(vxg::arguments_programme(argc, argv), std::cout, std::cerr);
   if (argc >= 2 && std::strcmp(argv[1], "console") == 0) return vxg::executer_console(std::cin, std::cout);
   if (argc >= 2 && std::strcmp(argv[1], "table") == 0) return vxg::afficher_table(std::cout);
+  if (argc >= 2 && std::strcmp(argv[1], "erreurs") == 0) return vxg::afficher_erreurs(std::cout);
   if (argc >= 2 && std::strcmp(argv[1], "relais") == 0) return vxg::executer_relais(std::cout, std::cerr);
 #ifdef VXG_AVEC_FENETRE
   // No mode: the window. "--automation" lets WebKitWebDriver drive it.
@@ -29,9 +30,9 @@ int main(int argc, char** argv) {
       inconnu = true;
   }
   if (!inconnu) return vxg::shell::lancer_fenetre(argc, argv, automatisation);
-  std::cerr << "usage : vexora-games [--automation | commande NOM [JSON] | console | table | relais]\n";
+  std::cerr << "usage : vexora-games [--automation | commande NOM [JSON] | console | table | erreurs | relais]\n";
 #else
-  std::cerr << "usage : vexora-games [commande NOM [JSON] | console | table | relais]\n";
+  std::cerr << "usage : vexora-games [commande NOM [JSON] | console | table | erreurs | relais]\n";
 #endif
   return 2;
 }

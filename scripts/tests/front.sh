@@ -12,6 +12,10 @@ if [[ ! -f src/genere/catalogue.json || ! -f src/genere/configuration.json ]]; t
   echo "front: src/genere/ is missing; configure the CMake build first (it writes catalogue.json and configuration.json)" >&2
   exit 1
 fi
+if [[ ! -f src/genere/erreurs.json ]]; then
+  echo "front: src/genere/erreurs.json is missing; build first (target table-erreurs-front writes the error table)" >&2
+  exit 1
+fi
 
 # Same marker as the dependency installer: reinstall only when the lock file changed.
 if ! cmp -s package-lock.json node_modules/.vxg-lock 2>/dev/null; then

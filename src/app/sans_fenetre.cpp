@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/programme.hpp"
+#include "erreurs/erreurs.hpp"
 
 namespace vxg {
 namespace {
@@ -96,6 +97,11 @@ int executer_console(std::istream& entree, std::ostream& sortie) {
 
 int afficher_table(std::ostream& sortie) {
   sortie << description_table().dump() << '\n';
+  return 0;
+}
+
+int afficher_erreurs(std::ostream& sortie) {
+  sortie << table_erreurs_json() << '\n';
   return 0;
 }
 

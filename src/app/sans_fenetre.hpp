@@ -17,4 +17,7 @@ int executer_console(std::istream& entree, std::ostream& sortie);
 // `vexora-games table`: the command table as JSON.
 int afficher_table(std::ostream& sortie);
 
+// `vexora-games erreurs`: every error the program can give (code, French text, who reads it) as JSON.
+int afficher_erreurs(std::ostream& sortie);
+
 }  // namespace vxg

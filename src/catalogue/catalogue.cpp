@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg {
 namespace {
 
@@ -38,45 +40,45 @@ json parser_sans_doublon(std::string_view texte) {
     return true;
   };
   json doc = json::parse(texte, rappel, false);
-  if (doc.is_discarded()) throw Illisible{"JSON invalide"};
-  if (!doublon.empty()) throw Illisible{"clé en double : " + doublon};
+  if (doc.is_discarded()) throw Illisible{texte_de<Erreur::catalogue_json_invalide>()};
+  if (!doublon.empty()) throw Illisible{texte_de<Erreur::catalogue_cle_en_double>(doublon)};
   return doc;
 }
 
 const json& exiger(const json& objet, const char* cle) {
   auto it = objet.find(cle);
-  if (it == objet.end()) throw Illisible{std::string("clé manquante : ") + cle};
+  if (it == objet.end()) throw Illisible{texte_de<Erreur::catalogue_cle_manquante>(cle)};
   return *it;
 }
 
 std::string chaine(const json& v, const char* cle) {
-  if (!v.is_string()) throw Illisible{std::string("chaîne attendue : ") + cle};
+  if (!v.is_string()) throw Illisible{texte_de<Erreur::catalogue_chaine_attendue>(cle)};
   return v.get<std::string>();
 }
 
 std::vector<std::string> liste(const json& v, const char* cle) {
-  if (!v.is_array()) throw Illisible{std::string("tableau attendu : ") + cle};
+  if (!v.is_array()) throw Illisible{texte_de<Erreur::catalogue_tableau_attendu>(cle)};
   std::vector<std::string> l;
   for (const auto& e : v) l.push_back(chaine(e, cle));
   return l;
 }
 
 Jeu lire_jeu(const json& r) {
-  if (!r.is_object()) throw Illisible{"objet attendu dans jeux"};
+  if (!r.is_object()) throw Illisible{texte_de<Erreur::catalogue_objet_attendu_dans_jeux>()};
   Jeu j;
   j.slug = chaine(exiger(r, "slug"), "slug");
   j.court = chaine(exiger(r, "court"), "court");
   j.nom = chaine(exiger(r, "nom"), "nom");
   const json& port = exiger(r, "port");
-  if (!port.is_number_integer()) throw Illisible{"entier attendu : port"};
+  if (!port.is_number_integer()) throw Illisible{texte_de<Erreur::catalogue_entier_attendu>("port")};
   if (port.is_number_unsigned() ? port.get<std::uint64_t>() > 65535
                                 : (port.get<std::int64_t>() < 0 || port.get<std::int64_t>() > 65535))
-    throw Illisible{"port hors de 0..65535"};
+    throw Illisible{texte_de<Erreur::catalogue_port_hors_limites>()};
   j.port = static_cast<std::uint16_t>(port.get<std::int64_t>());
   j.overlay_api = chaine(exiger(r, "overlay_api"), "overlay_api");
   j.routes = liste(exiger(r, "routes"), "routes");
   if (auto it = r.find("viewer"); it != r.end()) {
-    if (!it->is_object()) throw Illisible{"objet attendu : viewer"};
+    if (!it->is_object()) throw Illisible{texte_de<Erreur::catalogue_objet_attendu_pour>("viewer")};
     for (auto p = it->begin(); p != it->end(); ++p) j.viewer[p.key()] = liste(p.value(), "viewer");
   }
   if (auto it = r.find("sans_pseudo"); it != r.end()) j.sans_pseudo = liste(*it, "sans_pseudo");
@@ -88,16 +90,16 @@ Jeu lire_jeu(const json& r) {
 std::expected<Catalogue, std::string> analyser_catalogue(std::string_view texte) {
   try {
     json doc = parser_sans_doublon(texte);
-    if (!doc.is_object()) throw Illisible{"objet attendu"};
+    if (!doc.is_object()) throw Illisible{texte_de<Erreur::catalogue_objet_attendu>()};
     const json& jeux = exiger(doc, "jeux");
-    if (!jeux.is_array()) throw Illisible{"tableau attendu : jeux"};
+    if (!jeux.is_array()) throw Illisible{texte_de<Erreur::catalogue_tableau_attendu>("jeux")};
     Catalogue c;
     for (const auto& r : jeux) c.push_back(lire_jeu(r));
     return c;
   } catch (const Illisible& e) {
     return std::unexpected(e.raison);
   } catch (const json::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   }
 }
 
@@ -118,7 +120,7 @@ const Catalogue& catalogue() {
 std::expected<std::uint16_t, std::string> jeu_par_slug(const Catalogue& c, std::string_view slug) {
   for (const auto& j : c)
     if (j.slug == slug) return j.port;
-  return std::unexpected(std::string(texte_jeu_inconnu));
+  return echec<Erreur::jeu_inconnu>();
 }
 
 std::expected<std::uint16_t, std::string> jeu_par_slug(std::string_view slug) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg {
 
 struct Jeu {
@@ -33,8 +35,6 @@ const Catalogue& catalogue();
 
 // The built-in document's text (the same that the front end compiles in).
 std::string_view texte_catalogue();
-
-inline constexpr const char* texte_jeu_inconnu = "Jeu inconnu";
 
 // The port of the first game with this slug (exact), or "Jeu inconnu".
 std::expected<std::uint16_t, std::string> jeu_par_slug(const Catalogue& c, std::string_view slug);

@@ -25,10 +25,61 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(systeme, diagnostic, "{e}")
 
 #define VXG_ERREURS_TEXTE(X)
-#define VXG_ERREURS_URL(X)
-#define VXG_ERREURS_PLATEFORME(X)
-#define VXG_ERREURS_ETAT(X)
-#define VXG_ERREURS_CATALOGUE(X)
+#define VXG_ERREURS_URL(X)                                                                                         \
+  X(url_relative_sans_chemin, diagnostic, "URL invalide : référence relative à une URL sans chemin hiérarchique")  \
+  X(url_schema_manquant, diagnostic, "URL invalide : schéma manquant")                                             \
+  X(url_hote_manquant_apres_identifiants, diagnostic, "URL invalide : hôte manquant après les identifiants")       \
+  X(url_hote_manquant, diagnostic, "URL invalide : hôte manquant")                                                 \
+  X(url_hote_invalide, diagnostic, "URL invalide : {e}")                                                           \
+  X(url_port_trop_grand, diagnostic, "URL invalide : port supérieur à 65535")                                      \
+  X(url_port_non_numerique, diagnostic, "URL invalide : port non numérique")                                       \
+  X(hote_vide, diagnostic, "hôte vide")                                                                            \
+  X(hote_caractere_interdit, diagnostic, "hôte invalide : caractère interdit")                                     \
+  X(hote_caractere_interdit_domaine, diagnostic, "hôte invalide : caractère interdit dans un nom de domaine")      \
+  X(idna_refus_libidn2, diagnostic, "nom de domaine invalide : refusé par libidn2 ({e})")                          \
+  X(idna_punycode_invalide, diagnostic, "nom de domaine invalide : Punycode invalide")                             \
+  X(idna_punycode_ascii, diagnostic, "nom de domaine invalide : Punycode sans caractère non ASCII")                \
+  X(idna_punycode_non_canonique, diagnostic, "nom de domaine invalide : étiquette Punycode non canonique")         \
+  X(idna_caractere_nul, diagnostic, "nom de domaine invalide : caractère nul")                                     \
+  X(ipv4_plus_de_quatre_parties, diagnostic, "adresse IPv4 invalide : plus de quatre parties")                     \
+  X(ipv4_partie_non_numerique, diagnostic, "adresse IPv4 invalide : partie non numérique")                         \
+  X(ipv4_partie_trop_grande, diagnostic, "adresse IPv4 invalide : partie supérieure à 255")                        \
+  X(ipv4_hors_limites, diagnostic, "adresse IPv4 invalide : valeur hors limites")                                  \
+  X(ipv6_crochet_manquant, diagnostic, "adresse IPv6 invalide : « ] » manquant")                                   \
+  X(ipv6_deux_points_en_tete, diagnostic, "adresse IPv6 invalide : « : » isolé en tête")                           \
+  X(ipv6_plus_de_huit_groupes, diagnostic, "adresse IPv6 invalide : plus de huit groupes")                         \
+  X(ipv6_compression_en_double, diagnostic, "adresse IPv6 invalide : « :: » en double")                            \
+  X(ipv6_groupe_ipv4_vide, diagnostic, "adresse IPv6 invalide : groupe IPv4 vide")                                 \
+  X(ipv6_ipv4_mal_placee, diagnostic, "adresse IPv6 invalide : adresse IPv4 intégrée mal placée")                  \
+  X(ipv6_ipv4_mal_formee, diagnostic, "adresse IPv6 invalide : adresse IPv4 intégrée mal formée")                  \
+  X(ipv6_ipv4_zero_en_tete, diagnostic, "adresse IPv6 invalide : zéro en tête dans l'adresse IPv4 intégrée")       \
+  X(ipv6_octet_ipv4_trop_grand, diagnostic, "adresse IPv6 invalide : octet IPv4 supérieur à 255")                  \
+  X(ipv6_ipv4_incomplete, diagnostic, "adresse IPv6 invalide : adresse IPv4 intégrée incomplète")                  \
+  X(ipv6_deux_points_final, diagnostic, "adresse IPv6 invalide : « : » final")                                     \
+  X(ipv6_caractere_inattendu, diagnostic, "adresse IPv6 invalide : caractère inattendu")                           \
+  X(ipv6_moins_de_huit_groupes, diagnostic, "adresse IPv6 invalide : moins de huit groupes")
+#define VXG_ERREURS_PLATEFORME(X)                                       \
+  X(fork, diagnostic, "fork")                                           \
+  X(dossier_personnel, phrase, "dossier personnel introuvable (HOME)")  \
+  X(dossier_localappdata, phrase, "dossier LocalAppData introuvable")   \
+  X(ouverture, phrase, "ouverture impossible")                          \
+  X(erreur_windows, diagnostic, "erreur {code}")
+#define VXG_ERREURS_ETAT(X)                                                 \
+  X(verrou_casse, diagnostic, "poisoned lock: another task failed inside")  \
+  X(lecture, phrase, "lecture impossible")                                  \
+  X(ecriture, phrase, "écriture impossible")
+#define VXG_ERREURS_CATALOGUE(X)                                               \
+  X(jeu_inconnu, phrase, "Jeu inconnu")                                        \
+  X(catalogue_json_invalide, diagnostic, "JSON invalide")                      \
+  X(catalogue_cle_en_double, diagnostic, "clé en double : {cle}")              \
+  X(catalogue_cle_manquante, diagnostic, "clé manquante : {cle}")              \
+  X(catalogue_chaine_attendue, diagnostic, "chaîne attendue : {cle}")          \
+  X(catalogue_tableau_attendu, diagnostic, "tableau attendu : {cle}")          \
+  X(catalogue_entier_attendu, diagnostic, "entier attendu : {cle}")            \
+  X(catalogue_objet_attendu, diagnostic, "objet attendu")                      \
+  X(catalogue_objet_attendu_pour, diagnostic, "objet attendu : {cle}")         \
+  X(catalogue_objet_attendu_dans_jeux, diagnostic, "objet attendu dans jeux")  \
+  X(catalogue_port_hors_limites, diagnostic, "port hors de 0..65535")
 #define VXG_ERREURS_RELAIS(X)                                                                              \
   X(adresse, code, "adresse")                                                                              \
   X(adresse_refusee, phrase, "adresse refusée")                                                            \
@@ -36,10 +87,74 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(envoi_en_cours, code, "envoi_en_cours")                                                                \
   X(relais_sans_fil, diagnostic, "relais : aucun fil d'exécution")                                         \
   X(port_occupe, phrase, "Le port {port} est déjà utilisé ({e}). Vexora Games est peut-être déjà ouvert.")
-#define VXG_ERREURS_SERVICE(X)
-#define VXG_ERREURS_TELECHARGEMENT(X)
+#define VXG_ERREURS_SERVICE(X)                                                                \
+  X(session, code, "session")                                                                 \
+  X(reseau, code, "reseau")                                                                   \
+  X(serveur, code, "serveur")                                                                 \
+  X(illisible, code, "illisible")                                                             \
+  X(aucune, code, "aucune")                                                                   \
+  X(transfert_interrompu, phrase, "transfert interrompu")                                     \
+  X(serveur_muet, phrase, "plus rien reçu du serveur depuis {secondes} s")                    \
+  X(memoire_insuffisante, phrase, "mémoire insuffisante")                                     \
+  X(reponse_trop_grande, diagnostic, "réponse du serveur trop grande (plus de {mio} Mio)")    \
+  X(trop_de_redirections, diagnostic, "trop de redirections")                                 \
+  X(redirection_hors_service, diagnostic, "redirection hors du service refusée : {adresse}")  \
+  X(aucun_certificat, diagnostic, "le serveur n'a montré aucun certificat")                   \
+  X(client_http_indisponible, diagnostic, "client http indisponible")                         \
+  X(libcurl_demarrage, diagnostic, "libcurl n'a pas pu démarrer")                             \
+  X(libcurl_partage, diagnostic, "libcurl : partage impossible")                              \
+  X(certificat_ca, diagnostic, "certificat_ca illisible")                                     \
+  X(magasin_certificats, diagnostic, "magasin de certificats impossible")                     \
+  X(libsodium, diagnostic, "libsodium n'a pas pu démarrer")
+#define VXG_ERREURS_TELECHARGEMENT(X)                                                                                                       \
+  X(injoignable, phrase, "Serveur Vexora injoignable : {e}")                                                                                \
+  X(sans_entetes, phrase, "réponse sans en-têtes")                                                                                          \
+  X(telechargement_refuse, phrase, "Téléchargement refusé : seule une adresse {origine}/ est autorisée.")                                   \
+  X(signature_introuvable, phrase, "Signature du fichier introuvable sur le serveur (erreur {code}) : installation bloquée par sécurité.")  \
+  X(signature_invalide, phrase, "Signature du fichier invalide : installation bloquée par sécurité.")                                       \
+  X(signature_illisible, phrase, "Signature illisible : {e}")                                                                               \
+  X(signature_fausse, phrase, "Fichier refusé : sa signature ne correspond pas (fichier modifié ou corrompu). Rien n'a été installé.")      \
+  X(fichier_indisponible, phrase, "Fichier indisponible sur le serveur (erreur {code}). Réessaie dans quelques minutes.")                   \
+  X(nom_refuse, phrase, "Fichier refusé : le serveur a envoyé « {signe} » au lieu de « {servi} ».")                                         \
+  X(telechargement_interrompu, phrase, "Téléchargement interrompu, réessaie : {e}")                                                         \
+  X(reprise_refusee, phrase, "reprise refusée par le serveur")                                                                              \
+  X(telechargement_incomplet, phrase, "Téléchargement interrompu : {recus} Mo reçus sur {attendus} Mo. Vérifie ta connexion et relance.")   \
+  X(ecriture_detail, phrase, "Écriture impossible : {e}")                                                                                   \
+  X(cle_illisible, phrase, "Clé de vérification illisible")                                                                                 \
+  X(cle_illisible_detail, phrase, "Clé de vérification illisible : {e}")                                                                    \
+  X(ligne_cle, diagnostic, "ligne de clé absente")                                                                                          \
+  X(cle_mal_encodee, diagnostic, "clé mal encodée (base64 de 42 octets attendu)")                                                           \
+  X(algo_cle, diagnostic, "algorithme de clé non pris en charge")                                                                           \
+  X(signature_trop_longue, diagnostic, "signature trop longue")                                                                             \
+  X(signature_incomplete, diagnostic, "signature incomplète")                                                                               \
+  X(commentaire_non_signe, diagnostic, "commentaire non signé absent")                                                                      \
+  X(signature_mal_encodee, diagnostic, "signature mal encodée")                                                                             \
+  X(commentaire_signe, diagnostic, "commentaire signé absent")                                                                              \
+  X(commentaire_trop_long, diagnostic, "commentaire signé trop long")                                                                       \
+  X(algo_signature, diagnostic, "algorithme de signature non pris en charge")                                                               \
+  X(signature_globale, diagnostic, "signature globale mal encodée")                                                                         \
+  X(archive_corrompue, phrase, "Archive corrompue, réessaie")                                                                               \
+  X(extraction, phrase, "Extraction impossible : {e}")                                                                                      \
+  X(extraction_cause, phrase, "Extraction impossible : {e} : {cause}")                                                                      \
+  X(erreur_inconnue, phrase, "erreur inconnue")                                                                                             \
+  X(lecture_archive, diagnostic, "lecture de l'archive impossible")                                                                         \
+  X(repertoire_central, diagnostic, "répertoire central illisible")                                                                         \
+  X(nom_illisible, diagnostic, "nom d'entrée illisible")                                                                                    \
+  X(nom_vide, diagnostic, "nom d'entrée vide")                                                                                              \
+  X(nom_nul, diagnostic, "nom d'entrée contenant un caractère NUL")                                                                         \
+  X(nom_barre_inverse, diagnostic, "nom d'entrée contenant une barre oblique inverse")                                                      \
+  X(nom_deux_points, diagnostic, "nom d'entrée contenant deux-points")                                                                      \
+  X(chemin_absolu, diagnostic, "Path is absolute")                                                                                          \
+  X(chemin_parent, diagnostic, "Path contains '..'")                                                                                        \
+  X(type_entree, diagnostic, "type d'entrée refusé : {e}")                                                                                  \
+  X(lien_dehors, phrase,     "lien symbolique hors du dossier : {e}")                                                                       \
+  X(lien_boucle, phrase,     "lien symbolique en boucle : {e}")                                                                             \
+  X(lien_traverse, phrase,     "écriture à travers un lien symbolique : {e}")                                                               \
+  X(lien_refuse, phrase,     "lien symbolique refusé sur ce système : {e}")                                                                 \
+  X(mise_a_jour_impossible, phrase, "Mise à jour impossible : ferme le jeu (ou tout ce qui utilise ses fichiers) puis réessaie.")           \
+  X(installation_impossible, phrase, "Installation impossible : {e}")                                                                       \
+  X(installation_interrompue, phrase, "Installation interrompue : {e}")
 #define VXG_ERREURS_INSTALLATION(X)                                                          \
-  X(session, code, "session")                                                                \
   X(non_possede, code, "non_possede")                                                        \
   X(non_installe, code, "non_installe")                                                      \
   X(absent, code, "absent")                                                                  \

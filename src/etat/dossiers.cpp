@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
 
 namespace vxg {
@@ -12,12 +13,12 @@ std::expected<std::filesystem::path, std::string> dossier_donnees(const Applicat
   auto dossier = *base / identifiant_application;
   std::error_code ec;
   std::filesystem::create_directories(*base, ec);
-  if (ec) return std::unexpected(texte_erreur(ec));
+  if (ec) return echec<Erreur::systeme>(texte_erreur(ec));
   // The session token lives here: a folder this call makes is for this user's eyes only. One that
   // exists is left as its owner set it.
   if (std::filesystem::create_directory(dossier, ec))
     std::filesystem::permissions(dossier, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
-  if (ec) return std::unexpected(texte_erreur(ec));
+  if (ec) return echec<Erreur::systeme>(texte_erreur(ec));
   return dossier;
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "erreurs/erreurs.hpp"
 #include "etat/dossiers.hpp"
 #include "etat/fichier_atomique.hpp"
 #include "plateforme/erreur_systeme.hpp"
@@ -53,7 +54,7 @@ std::expected<void, std::string> ecrire_installes(const Application& app, const 
   if (!dossier) return std::unexpected(dossier.error());
   std::error_code ec;
   std::filesystem::create_directories(*dossier, ec);
-  if (ec) return std::unexpected(texte_erreur(ec));
+  if (ec) return echec<Erreur::systeme>(texte_erreur(ec));
   return ecrire_fichier_atomique(*dossier / nom_fichier_installes, serialiser_installes(installes));
 }
 

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace vxg {
+#include "erreurs/erreurs.hpp"
 
-inline constexpr const char* texte_verrou_casse = "poisoned lock: another task failed inside";
+namespace vxg {
 
 template <class T>
 class Verrou {
@@ -22,7 +22,7 @@ public:
   auto avec(F&& f) -> std::expected<std::invoke_result_t<F, T&>, std::string> {
     using R = std::invoke_result_t<F, T&>;
     std::lock_guard garde(mutex_);
-    if (casse_) return std::unexpected(std::string(texte_verrou_casse));
+    if (casse_) return echec<Erreur::verrou_casse>();
     try {
       if constexpr (std::is_void_v<R>) {
         std::forward<F>(f)(valeur_);
@@ -38,7 +38,7 @@ public:
 
   std::expected<T, std::string> copie() const {
     std::lock_guard garde(mutex_);
-    if (casse_) return std::unexpected(std::string(texte_verrou_casse));
+    if (casse_) return echec<Erreur::verrou_casse>();
     return valeur_;
   }
 

@@ -11,7 +11,7 @@ std::expected<std::string, std::string> adresse_telechargement(const ReponseServ
     auto url = reponse.corps.find("url");
     if (url != reponse.corps.end() && url->is_string()) return url->get<std::string>();
   }
-  return std::unexpected(std::string(code_serveur));
+  return std::unexpected(texte_de<Erreur::serveur>());
 }
 
 }  // namespace vxg

@@ -9,4 +9,7 @@ namespace vxg {
 // nothing useful at all for socket errors); here it is read as UTF-16 and converted.
 std::string texte_erreur(const std::error_code& erreur);
 
+// The C library's sentence for an errno value (strerror's), as UTF-8.
+inline std::string texte_errno(int numero) { return texte_erreur(std::error_code(numero, std::generic_category())); }
+
 }  // namespace vxg

@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "erreurs/erreurs.hpp"
+#include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
 #include "texte/utf8.hpp"
 
@@ -14,7 +15,7 @@ namespace vxg {
 std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& chemin, const char* mode) {
   const std::string mode_cloexec = std::string(mode) + "e";
   Fichier f(std::fopen(chemin.c_str(), mode_cloexec.c_str()));
-  if (!f) return std::unexpected(std::string(std::strerror(errno)));
+  if (!f) return echec<Erreur::systeme>(texte_errno(errno));
   return f;
 }
 
@@ -24,30 +25,30 @@ std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem
     // A folder there reads as what opening a folder for writing says.
     std::error_code ec;
     const int e = errno == EEXIST && std::filesystem::is_directory(std::filesystem::symlink_status(chemin, ec)) ? EISDIR : errno;
-    return std::unexpected(std::string(std::strerror(e)));
+    return echec<Erreur::systeme>(texte_errno(e));
   }
   Fichier f(::fdopen(fd, "wb"));
   if (!f) {
     const int e = errno;
     ::close(fd);
-    return std::unexpected(std::string(std::strerror(e)));
+    return echec<Erreur::systeme>(texte_errno(e));
   }
   return f;
 }
 
 std::expected<Fichier, std::string> rouvrir_fichier(const std::filesystem::path& chemin) {
   const int fd = ::open(chemin.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+  if (fd < 0) return echec<Erreur::systeme>(texte_errno(errno));
   struct stat etat {};
   if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
     ::close(fd);
-    return std::unexpected(std::string(std::strerror(EINVAL)));
+    return echec<Erreur::systeme>(texte_errno(EINVAL));
   }
   Fichier f(::fdopen(fd, "r+b"));
   if (!f) {
     const int e = errno;
     ::close(fd);
-    return std::unexpected(std::string(std::strerror(e)));
+    return echec<Erreur::systeme>(texte_errno(e));
   }
   return f;
 }

@@ -4,8 +4,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
+#include "erreurs/erreurs.hpp"
+#include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
 #include "plateforme/utf16.hpp"
 
@@ -15,7 +16,7 @@ std::expected<Fichier, std::string> ouvrir_fichier(const std::filesystem::path& 
   // "N": the handle is not inheritable.
   const std::wstring mode_prive = en_utf16(mode) + L"N";
   Fichier f(::_wfopen(chemin.c_str(), mode_prive.c_str()));
-  if (!f) return std::unexpected(std::string(std::strerror(errno)));
+  if (!f) return echec<Erreur::systeme>(texte_errno(errno));
   return f;
 }
 
@@ -29,18 +30,18 @@ std::expected<Fichier, std::string> creer_fichier_exclusif(const std::filesystem
     std::error_code ec;
     const bool existe = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
     const bool dossier = std::filesystem::is_directory(std::filesystem::symlink_status(chemin, ec));
-    return std::unexpected(std::string(std::strerror(existe && !dossier ? EEXIST : EACCES)));
+    return echec<Erreur::systeme>(texte_errno(existe && !dossier ? EEXIST : EACCES));
   }
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
     ::CloseHandle(h);
-    return std::unexpected(std::string(std::strerror(errno)));
+    return echec<Erreur::systeme>(texte_errno(errno));
   }
   Fichier f(::_fdopen(fd, "wb"));
   if (!f) {
     const int e = errno;
     ::_close(fd);
-    return std::unexpected(std::string(std::strerror(e)));
+    return echec<Erreur::systeme>(texte_errno(e));
   }
   return f;
 }
@@ -51,24 +52,24 @@ std::expected<Fichier, std::string> rouvrir_fichier(const std::filesystem::path&
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
-    return std::unexpected(std::string(std::strerror(code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES)));
+    return echec<Erreur::systeme>(texte_errno(code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES));
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(h, &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     ::CloseHandle(h);
-    return std::unexpected(std::string(std::strerror(EINVAL)));
+    return echec<Erreur::systeme>(texte_errno(EINVAL));
   }
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDWR | _O_BINARY);
   if (fd < 0) {
     ::CloseHandle(h);
-    return std::unexpected(std::string(std::strerror(errno)));
+    return echec<Erreur::systeme>(texte_errno(errno));
   }
   Fichier f(::_fdopen(fd, "r+b"));
   if (!f) {
     const int e = errno;
     ::_close(fd);
-    return std::unexpected(std::string(std::strerror(e)));
+    return echec<Erreur::systeme>(texte_errno(e));
   }
   return f;
 }

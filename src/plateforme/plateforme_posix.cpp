@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
+#include "plateforme/erreur_systeme.hpp"
 #include "plateforme/plateforme.hpp"
 #include "texte/utf8.hpp"
 
@@ -72,13 +74,13 @@ std::expected<pid_t, std::string> lancer_detache(const std::vector<std::string>&
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   int tube[2];
-  if (pipe2(tube, O_CLOEXEC) != 0) return std::unexpected(std::string(std::strerror(errno)));
+  if (pipe2(tube, O_CLOEXEC) != 0) return echec<Erreur::systeme>(texte_errno(errno));
   pid_t pid = fork();
   if (pid < 0) {
     int e = errno;
     close(tube[0]);
     close(tube[1]);
-    return std::unexpected(std::string(std::strerror(e)));
+    return echec<Erreur::systeme>(texte_errno(e));
   }
   if (pid == 0) {
     close(tube[0]);
@@ -111,8 +113,8 @@ std::expected<pid_t, std::string> lancer_detache(const std::vector<std::string>&
     if (m.genre == genre_erreur) erreur = m.valeur;
   }
   close(tube[0]);
-  if (erreur) return std::unexpected(std::string(std::strerror(*erreur)));
-  if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0 || !programme) return std::unexpected(std::string("fork"));
+  if (erreur) return echec<Erreur::systeme>(texte_errno(*erreur));
+  if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0 || !programme) return echec<Erreur::fork>();
   return *programme;
 }
 
@@ -162,7 +164,7 @@ public:
       return std::filesystem::path(*xdg);
     if (auto home = variable("HOME"); home && !home->empty())
       return std::filesystem::path(*home) / ".local" / "share";
-    return std::unexpected(std::string("dossier personnel introuvable (HOME)"));
+    return echec<Erreur::dossier_personnel>();
   }
 
   std::filesystem::path dossier_profil() const override {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/fichiers.hpp"
 #include "plateforme/plateforme.hpp"
 #include "plateforme/utf16.hpp"
@@ -57,7 +58,7 @@ std::expected<void, std::string> ouvrir(const std::wstring& quoi) {
   info.lpVerb = L"open";
   info.lpFile = quoi.c_str();
   info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&info)) return std::unexpected(std::string("ouverture impossible"));
+  if (!ShellExecuteExW(&info)) return echec<Erreur::ouverture>();
   return {};
 }
 
@@ -85,7 +86,7 @@ public:
     const HRESULT r = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &chemin);
     if (FAILED(r)) {
       CoTaskMemFree(chemin);
-      return std::unexpected(std::string("dossier LocalAppData introuvable"));
+      return echec<Erreur::dossier_localappdata>();
     }
     std::filesystem::path p(chemin);
     CoTaskMemFree(chemin);
@@ -118,7 +119,7 @@ public:
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(absolu.c_str(), ligne.data(), nullptr, nullptr, FALSE,
                         DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, dossier.c_str(), &si, &pi))
-      return std::unexpected(texte_erreur_windows(GetLastError()));
+      return echec<Erreur::systeme>(texte_erreur_windows(GetLastError()));
     CloseHandle(pi.hThread);
     return std::make_unique<ProcessusWindows>(pi.hProcess, pi.dwProcessId);
   }

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <climits>
+#include <string>
+
+#include "erreurs/erreurs.hpp"
 
 namespace vxg {
 
@@ -29,7 +32,7 @@ std::string texte_erreur_windows(unsigned long code) {
   std::wstring_view texte(tampon != nullptr ? tampon : L"", n);
   while (!texte.empty() && (texte.back() == L'\n' || texte.back() == L'\r' || texte.back() == L' ' || texte.back() == L'.'))
     texte.remove_suffix(1);
-  std::string r = texte.empty() ? "erreur " + std::to_string(code) : en_utf8(texte);
+  std::string r = texte.empty() ? texte_de<Erreur::erreur_windows>(std::to_string(code)) : en_utf8(texte);
   LocalFree(tampon);
   return r;
 }

@@ -54,14 +54,14 @@ nlohmann::json relais_manques(Partage& p) {
 
 std::expected<nlohmann::json, std::string> relais_envoyer_manques(const Application& app, Partage& p,
                                                                   const std::string& jeu) {
-  if (!court_connu(jeu)) return std::unexpected(std::string(texte_jeu_inconnu));
+  if (!court_connu(jeu)) return std::unexpected(texte_de<Erreur::jeu_inconnu>());
   auto bilan = relais::envoyer_manques(app, *p.relais, jeu, relais::ClientLocal());
   if (!bilan) return std::unexpected(bilan.error());
   return nlohmann::json{{"envoyes", bilan->envoyes}, {"restants", bilan->restants}};
 }
 
 std::expected<void, std::string> relais_oublier_manques(Partage& p, const std::string& jeu) {
-  if (!court_connu(jeu)) return std::unexpected(std::string(texte_jeu_inconnu));
+  if (!court_connu(jeu)) return std::unexpected(texte_de<Erreur::jeu_inconnu>());
   relais::oublier_manques(*p.relais, jeu);
   return {};
 }

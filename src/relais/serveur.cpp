@@ -210,7 +210,7 @@ std::expected<std::shared_ptr<Relais>, std::string> Relais::ouvrir(std::vector<a
   if (!erreur) accepteur.non_blocking(true, erreur);
   std::uint16_t port_reel = port;
   if (!erreur) port_reel = accepteur.local_endpoint(erreur).port();
-  if (erreur) return std::unexpected(message_port_occupe(port, texte_erreur(erreur)));
+  if (erreur) return echec<Erreur::port_occupe>(std::to_string(port), texte_erreur(erreur));
   auto connexions = std::make_unique<Connexions>(limites.connexions_max);
   auto contexte = std::make_shared<ContexteRelais>(ContexteRelais{app, std::move(etat), catalogue, ClientLocal(), port_reel,
                                                                   description_relais(catalogue, port_reel), limites,

@@ -11,8 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* texte_adresse_refusee = "adresse refusée";
-
 // The front end's own service paths; the games' overlay paths come from the catalogue.
 constexpr std::array<std::string_view, 4> chemins_fixes = {"games/moi.php", "games/achat.php",
                                                            "games/achat-etat.php", "games/pack.php"};
@@ -29,9 +27,9 @@ bool chemin_autorise(const std::string& chemin) {
 
 std::expected<json, std::string> api(const Application& app, Etat& etat, Partage& p, const std::string& chemin,
                                      const json& corps) {
-  if (!chemin_autorise(chemin)) return std::unexpected(std::string(texte_adresse_refusee));
+  if (!chemin_autorise(chemin)) return echec<Erreur::adresse_refusee>();
   auto token = lire_session(app, etat);
-  if (!token) return json{{"status", 401}, {"corps", {{"ok", false}, {"error", "session"}}}};
+  if (!token) return json{{"status", 401}, {"corps", {{"ok", false}, {"error", texte_de<Erreur::session>()}}}};
 
   json envoi = corps.is_object() ? corps : json::object();
   envoi["token"] = *token;

@@ -6,7 +6,7 @@
 
 namespace vxg {
 
-nlohmann::json objet_illisible() { return {{"ok", false}, {"error", code_illisible}}; }
+nlohmann::json objet_illisible() { return {{"ok", false}, {"error", texte_de<Erreur::illisible>()}}; }
 
 std::string base_api(const Config& config) { return config.origine_service + "/api/"; }
 
@@ -16,7 +16,7 @@ std::expected<ReponseService, std::string> appel_service(ClientHttp& client, con
   const std::string texte = corps.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   auto reponse = client.poster(url, texte,
                                {std::string("User-Agent: ") + agent_utilisateur, "Content-Type: application/json"});
-  if (!reponse) return std::unexpected(std::string(code_reseau));
+  if (!reponse) return echec<Erreur::reseau>();
 
   ReponseService r;
   r.status = static_cast<std::uint16_t>(std::clamp<long>(reponse->first.status, 0, 65535));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "erreurs/erreurs.hpp"
 #include "etat/config.hpp"
 #include "service/client_http.hpp"
 #include "version_programme.hpp"
@@ -13,9 +14,6 @@
 namespace vxg {
 
 inline const std::string agent_utilisateur = "VexoraGames/" + std::string(version_programme);
-inline constexpr const char* code_reseau = "reseau";
-inline constexpr const char* code_serveur = "serveur";
-inline constexpr const char* code_illisible = "illisible";
 
 struct ReponseService {
   std::uint16_t status = 0;

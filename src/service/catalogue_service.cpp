@@ -18,10 +18,10 @@ bool slug_integre(const std::string& slug) {
 std::expected<json, std::string> catalogue_service(const Application& app, Partage& p) {
   // A plain GET: neither the session token nor a header of ours goes with it.
   auto reponse = p.client->obtenir(app.config.origine_service + "/launcher/games.json");
-  if (!reponse) return std::unexpected(std::string(code_reseau));
+  if (!reponse) return echec<Erreur::reseau>();
   // The status is not looked at: any JSON answer is used.
   json doc = json::parse(reponse->second, nullptr, false);
-  if (doc.is_discarded()) return std::unexpected(std::string(code_illisible));
+  if (doc.is_discarded()) return echec<Erreur::illisible>();
 
   json versions = json::array();
   if (!doc.is_array()) return versions;

@@ -8,6 +8,7 @@
 #include <exception>
 #include <mutex>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/descripteurs.hpp"
 #include "texte/casse.hpp"
 #include "texte/nombres.hpp"
@@ -132,7 +133,7 @@ int surveiller_blocage(void* p, curl_off_t, curl_off_t recus, curl_off_t, curl_o
     return 0;
   }
   if (maintenant - t->dernier_mouvement < t->blocage) return 0;
-  t->erreur_rappel = "plus rien reçu du serveur depuis " + std::to_string(t->blocage.count()) + " s";
+  t->erreur_rappel = texte_de<Erreur::serveur_muet>(std::to_string(t->blocage.count()));
   return 1;  // aborts the transfer
 }
 
@@ -163,7 +164,7 @@ size_t recevoir_entete(char* donnees, size_t taille, size_t nombre, void* p) {
     t->entetes.emplace_back(std::move(nom), std::string(rogner(ligne.substr(deux_points + 1))));
     return n;
   } catch (...) {
-    t->erreur_rappel = "mémoire insuffisante";
+    t->erreur_rappel = texte_de<Erreur::memoire_insuffisante>();
     return 0;
   }
 }
@@ -181,7 +182,7 @@ size_t recevoir_corps(char* donnees, size_t taille, size_t nombre, void* p) {
   try {
     if (t->garder_corps) {
       if (t->corps.size() + n > t->corps_max) {
-        t->erreur_rappel = "réponse du serveur trop grande (plus de " + std::to_string(t->corps_max / (1024 * 1024)) + " Mio)";
+        t->erreur_rappel = texte_de<Erreur::reponse_trop_grande>(std::to_string(t->corps_max / (1024 * 1024)));
         return 0;
       }
       t->corps.append(donnees, n);
@@ -198,9 +199,9 @@ size_t recevoir_corps(char* donnees, size_t taille, size_t nombre, void* p) {
     }
     return n;
   } catch (const std::exception& e) {
-    t->erreur_rappel = e.what();
+    t->erreur_rappel = texte_de<Erreur::systeme>(e.what());
   } catch (...) {
-    t->erreur_rappel = "erreur interne";
+    t->erreur_rappel = texte_de<Erreur::erreur_interne>();
   }
   t->interrompu = true;
   return 0;
@@ -242,7 +243,7 @@ struct Requete {
 // Runs one transfer on a pooled handle; curl's text when no answer arrived.
 std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const Requete& requete, Transfert& t) {
   CURL* h = etat.prendre();
-  if (!h) return std::unexpected(std::string("client http indisponible"));
+  if (!h) return echec<Erreur::client_http_indisponible>();
   t.poignee = h;
   char tampon_erreur[CURL_ERROR_SIZE] = {0};
   curl_slist* lignes = nullptr;
@@ -283,9 +284,9 @@ std::expected<ReponseHttp, std::string> executer(ClientHttp::Etat& etat, const R
   if (!t.erreur_rappel.empty()) {
     resultat = std::unexpected(t.erreur_rappel);
   } else if (t.interrompu) {
-    resultat = std::unexpected(std::string("transfert interrompu"));
+    resultat = echec<Erreur::transfert_interrompu>();
   } else if (code != CURLE_OK) {
-    resultat = std::unexpected(std::string(tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code)));
+    resultat = echec<Erreur::systeme>(tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code));
   } else {
     resultat = reponse_de(h, t);
   }
@@ -320,13 +321,13 @@ std::expected<std::pair<ReponseHttp, std::string>, std::string> ClientHttp::post
       auto r = executer(*etat_, {adresse, corps_envoye, &entetes, false}, t);
       if (!r) return std::unexpected(r.error());
       if (!est_redirection(r->status) || r->redirection.empty()) return std::pair{std::move(*r), std::move(t.corps)};
-      if (sauts >= redirections_max) return std::unexpected(std::string("trop de redirections"));
-      if (!meme_origine(r->redirection, url)) return std::unexpected("redirection hors du service refusée : " + r->redirection);
+      if (sauts >= redirections_max) return echec<Erreur::trop_de_redirections>();
+      if (!meme_origine(r->redirection, url)) return echec<Erreur::redirection_hors_service>(r->redirection);
       if (r->status != 307 && r->status != 308) corps_envoye = nullptr;
       adresse = r->redirection;
     }
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   }
 }
 
@@ -337,7 +338,7 @@ std::expected<std::pair<ReponseHttp, std::string>, std::string> ClientHttp::obte
     if (!r) return std::unexpected(r.error());
     return std::pair{std::move(*r), std::move(t.corps)};
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   }
 }
 
@@ -357,10 +358,10 @@ std::expected<ReponseHttp, std::string> ClientHttp::telecharger(
     if (!r) return r;
     // An empty body never reached the write callback: the headers are still announced once.
     if (!t.entetes_annonces && entetes_recus && !entetes_recus(*r))
-      return std::unexpected(std::string("transfert interrompu"));
+      return echec<Erreur::transfert_interrompu>();
     return r;
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   }
 }
 
@@ -370,7 +371,7 @@ std::expected<std::string, std::string> ClientHttp::certificat_serveur(const std
     // session would show no certificate), which is then dropped.
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> poignee(curl_easy_init(), &curl_easy_cleanup);
     CURL* h = poignee.get();
-    if (!h) return std::unexpected(std::string("client http indisponible"));
+    if (!h) return echec<Erreur::client_http_indisponible>();
     char tampon_erreur[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_URL, origine.c_str());
     regler_connexion(*etat_, h, tampon_erreur);
@@ -381,15 +382,15 @@ std::expected<std::string, std::string> ClientHttp::certificat_serveur(const std
     curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     curl_easy_setopt(h, CURLOPT_CERTINFO, 1L);
     const CURLcode code = curl_easy_perform(h);
-    if (code != CURLE_OK) return std::unexpected(std::string(tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code)));
+    if (code != CURLE_OK) return echec<Erreur::systeme>(tampon_erreur[0] ? tampon_erreur : curl_easy_strerror(code));
     curl_certinfo* chaine = nullptr;
     if (curl_easy_getinfo(h, CURLINFO_CERTINFO, &chaine) == CURLE_OK && chaine && chaine->num_of_certs > 0)
       // The first of the chain is the server's own; its "Cert:" entry is the PEM text.
       for (curl_slist* l = chaine->certinfo[0]; l; l = l->next)
         if (std::string_view(l->data).starts_with("Cert:")) return std::string(l->data + 5);
-    return std::unexpected(std::string("le serveur n'a montré aucun certificat"));
+    return echec<Erreur::aucun_certificat>();
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   }
 }
 
@@ -397,28 +398,28 @@ std::expected<std::shared_ptr<ClientHttp>, std::string> creer_client_http(const 
                                                                           LimiteurDebit::Source limite) {
   try {
     std::call_once(init_curl, [] { curl_pret = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    if (!curl_pret) return std::unexpected(std::string("libcurl n'a pas pu démarrer"));
+    if (!curl_pret) return echec<Erreur::libcurl_demarrage>();
 
     auto etat = std::make_unique<ClientHttp::Etat>();
     etat->blocage = std::max(blocage, std::chrono::seconds(1));
     if (limite) etat->limiteur = std::make_unique<LimiteurDebit>(std::move(limite));
     etat->partage = curl_share_init();
-    if (!etat->partage) return std::unexpected(std::string("libcurl : partage impossible"));
+    if (!etat->partage) return echec<Erreur::libcurl_partage>();
     if (curl_share_setopt(etat->partage, CURLSHOPT_LOCKFUNC, &ClientHttp::Etat::verrouiller) != CURLSHE_OK ||
         curl_share_setopt(etat->partage, CURLSHOPT_UNLOCKFUNC, &ClientHttp::Etat::deverrouiller) != CURLSHE_OK ||
         curl_share_setopt(etat->partage, CURLSHOPT_USERDATA, etat.get()) != CURLSHE_OK ||
         curl_share_setopt(etat->partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK ||
         curl_share_setopt(etat->partage, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK)
-      return std::unexpected(std::string("libcurl : partage impossible"));
+      return echec<Erreur::libcurl_partage>();
 
     if (!config.certificat_ca.empty() && config.certificat_ca.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
-      return std::unexpected(std::string("certificat_ca illisible"));
+      return echec<Erreur::certificat_ca>();
     auto confiance = confiance_tls(config.certificat_ca, autorites_systeme());
     if (!confiance) return std::unexpected(confiance.error());
     etat->confiance = std::move(*confiance);
     return std::make_shared<ClientHttp>(std::move(etat));
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "erreurs/erreurs.hpp"
 #include "service/confiance_tls.hpp"
 
 namespace vxg {
@@ -146,11 +147,11 @@ std::expected<std::unique_ptr<ConfianceTls>, std::string> confiance_tls(const st
                                                                         const AutoritesSysteme& systeme) {
   if (curl_sur_openssl()) {
     X509_STORE* magasin = X509_STORE_new();
-    if (!magasin) return std::unexpected(std::string("magasin de certificats impossible"));
+    if (!magasin) return echec<Erreur::magasin_certificats>();
     auto confiance = std::make_unique<MagasinOpenssl>(magasin);
     if (!certificat_ca.empty() && ajouter_pem(magasin, certificat_ca) == 0)
-      return std::unexpected(std::string("certificat_ca illisible"));
-    if (!confiance->chercher_dans(systeme)) return std::unexpected(std::string("magasin de certificats impossible"));
+      return echec<Erreur::certificat_ca>();
+    if (!confiance->chercher_dans(systeme)) return echec<Erreur::magasin_certificats>();
     return confiance;
   }
   if (certificat_ca.empty()) return nullptr;

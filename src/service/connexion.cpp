@@ -10,15 +10,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* code_aucune = "aucune";
-
 // The answer's `error` member when it is a string, else "serveur".
 std::string erreur_de(const json& corps) {
   if (corps.is_object()) {
     auto it = corps.find("error");
     if (it != corps.end() && it->is_string()) return it->get<std::string>();
   }
-  return code_serveur;
+  return texte_de<Erreur::serveur>();
 }
 
 std::string texte_membre(const json& corps, const char* nom) {
@@ -49,7 +47,7 @@ std::expected<void, std::string> connexion_demarrer(const Application& app, Etat
   const std::string att = texte_membre(reponse->corps, "att");
   const std::string url = texte_membre(reponse->corps, "url");
   // Only the identity provider's own pages are opened in the browser.
-  if (att.empty() || !url.starts_with(app.config.prefixe_connexion)) return std::unexpected(std::string(code_serveur));
+  if (att.empty() || !url.starts_with(app.config.prefixe_connexion)) return echec<Erreur::serveur>();
 
   auto stocke = etat.attente.avec([&](std::optional<Attente>& a) { a = Attente{att, defi->verifieur}; });
   if (!stocke) return std::unexpected(stocke.error());
@@ -61,7 +59,7 @@ std::expected<void, std::string> connexion_demarrer(const Application& app, Etat
 std::expected<std::string, std::string> connexion_attendre(const Application& app, Etat& etat, Partage& p) {
   auto copie = etat.attente.copie();
   if (!copie) return std::unexpected(copie.error());
-  if (!*copie) return std::unexpected(std::string(code_aucune));
+  if (!*copie) return echec<Erreur::aucune>();
   const Attente attente = **copie;
 
   auto reponse = appel_service(*p.client, app.config, "games/connexion-fin.php",

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg {
 namespace {
 
@@ -26,7 +28,7 @@ std::string sha256_hex(const std::string& texte) {
 }
 
 std::expected<Defi, std::string> nouveau_defi() {
-  if (!sodium_pret()) return std::unexpected(std::string("libsodium n'a pas pu démarrer"));
+  if (!sodium_pret()) return echec<Erreur::libsodium>();
   std::array<unsigned char, octets_verifieur> alea;
   randombytes_buf(alea.data(), alea.size());
   constexpr std::size_t taille =

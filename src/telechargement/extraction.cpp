@@ -3,11 +3,11 @@
 #include <archive_entry.h>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <system_error>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
 #include "telechargement/noms_zip.hpp"
@@ -27,21 +27,17 @@ struct LibereEcriture {
   void operator()(archive* a) const { archive_write_free(a); }
 };
 
-std::unexpected<std::string> impossible(archive* a) {
+std::string raison_de(archive* a) {
   const char* e = archive_error_string(a);
-  return std::unexpected(std::string(prefixe_extraction_impossible) + (e != nullptr ? e : "erreur inconnue"));
+  return e != nullptr ? std::string(e) : texte_de<Erreur::erreur_inconnue>();
 }
+
+std::unexpected<std::string> impossible(archive* a) { return echec<Erreur::extraction>(raison_de(a)); }
 
 // A failed write (a full disk) says why: the writer's own text alone is only "Write failed".
 std::unexpected<std::string> ecriture_impossible(archive* a) {
-  const char* e = archive_error_string(a);
-  std::string texte = e != nullptr ? e : "erreur inconnue";
-  if (archive_errno(a) != 0) texte += std::string(" : ") + std::strerror(archive_errno(a));
-  return std::unexpected(std::string(prefixe_extraction_impossible) + texte);
-}
-
-std::unexpected<std::string> impossible(const std::string& raison) {
-  return std::unexpected(std::string(prefixe_extraction_impossible) + raison);
+  if (archive_errno(a) == 0) return impossible(a);
+  return echec<Erreur::extraction_cause>(raison_de(a), texte_errno(archive_errno(a)));
 }
 
 // The zip reader reads the archive through these, so that the file is opened by the program's own
@@ -55,7 +51,7 @@ la_ssize_t lire(archive* a, void* donnees, const void** bloc) {
   auto* s = static_cast<Source*>(donnees);
   const std::size_t n = std::fread(s->tampon.data(), 1, s->tampon.size(), s->fichier);
   if (n == 0 && std::ferror(s->fichier)) {
-    archive_set_error(a, errno, "lecture de l'archive impossible");
+    archive_set_error(a, errno, "%s", entree(Erreur::lecture_archive).texte.data());
     return ARCHIVE_FATAL;
   }
   *bloc = s->tampon.data();
@@ -111,17 +107,17 @@ bool passe_par_un_lien(const fs::path& base, const fs::path& nom) {
 std::expected<void, std::string> liens_internes(const fs::path& dossier, const std::vector<fs::path>& liens) {
   std::error_code ec;
   const fs::path base = fs::canonical(dossier, ec);
-  if (ec) return impossible(texte_erreur(ec));
+  if (ec) return echec<Erreur::extraction>(texte_erreur(ec));
   for (const auto& lien : liens) {
     const std::string nom = texte_chemin(lien);
     auto cible = fs::read_symlink(base / lien, ec);
-    if (ec) return impossible(texte_erreur(ec));
-    if (cible.is_absolute() || cible.has_root_path()) return impossible("lien symbolique hors du dossier : " + nom);
+    if (ec) return echec<Erreur::extraction>(texte_erreur(ec));
+    if (cible.is_absolute() || cible.has_root_path()) return echec<Erreur::extraction>(texte_de<Erreur::lien_dehors>(nom));
     auto resolu = fs::weakly_canonical(base / lien.parent_path() / cible, ec);
-    if (ec || !dedans(resolu, base)) return impossible("lien symbolique hors du dossier : " + nom);
+    if (ec || !dedans(resolu, base)) return echec<Erreur::extraction>(texte_de<Erreur::lien_dehors>(nom));
     // A link to a folder that holds it would make every walk of the game folder endless.
     if (fs::is_directory(resolu, ec) && dedans(base / lien.parent_path(), resolu))
-      return impossible("lien symbolique en boucle : " + nom);
+      return echec<Erreur::extraction>(texte_de<Erreur::lien_boucle>(nom));
   }
   return {};
 }
@@ -130,7 +126,7 @@ std::expected<void, std::string> liens_internes(const fs::path& dossier, const s
 std::expected<void, std::string> deballer(std::FILE* fichier, const fs::path& dossier) {
   std::unique_ptr<archive, LibereLecture> lecture(archive_read_new());
   std::unique_ptr<archive, LibereEcriture> ecriture(archive_write_disk_new());
-  if (!lecture || !ecriture) return impossible(std::string(std::strerror(ENOMEM)));
+  if (!lecture || !ecriture) return echec<Erreur::extraction>(texte_errno(ENOMEM));
   archive_read_support_format_zip_seekable(lecture.get());
   archive_write_disk_set_options(ecriture.get(), drapeaux_extraction);
 
@@ -140,27 +136,27 @@ std::expected<void, std::string> deballer(std::FILE* fichier, const fs::path& do
   archive_read_set_skip_callback(lecture.get(), sauter);
   archive_read_set_callback_data(lecture.get(), &source);
   archive_entry* entree = nullptr;
-  if (archive_read_open1(lecture.get()) != ARCHIVE_OK) return std::unexpected(std::string(texte_archive_corrompue));
+  if (archive_read_open1(lecture.get()) != ARCHIVE_OK) return echec<Erreur::archive_corrompue>();
   int r = archive_read_next_header(lecture.get(), &entree);
-  if (r < ARCHIVE_WARN) return std::unexpected(std::string(texte_archive_corrompue));
-  if (auto noms = telechargement::verifier_noms_zip(fichier); !noms) return impossible(noms.error());
+  if (r < ARCHIVE_WARN) return echec<Erreur::archive_corrompue>();
+  if (auto noms = telechargement::verifier_noms_zip(fichier); !noms) return echec<Erreur::extraction>(noms.error());
 
   std::vector<fs::path> liens;
   while (r != ARCHIVE_EOF) {
     const auto* brut = nom_natif(entree, fs::path::value_type{});
-    if (brut == nullptr) return impossible("nom d'entrée illisible");
+    if (brut == nullptr) return echec<Erreur::extraction>(texte_de<Erreur::nom_illisible>());
     const fs::path nom(brut);
-    if (auto n = telechargement::verifier_nom_entree(nom.native()); !n) return impossible(n.error());
+    if (auto n = telechargement::verifier_nom_entree(nom.native()); !n) return echec<Erreur::extraction>(n.error());
     // Files, folders and links only: a game never ships device nodes or pipes.
     const auto type = archive_entry_filetype(entree);
     if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
-      return impossible("type d'entrée refusé : " + texte_chemin(nom));
+      return echec<Erreur::extraction>(texte_de<Erreur::type_entree>(texte_chemin(nom)));
     // Where links cannot be told apart, one could not be checked nor safely removed.
     if (type == AE_IFLNK && !liens_symboliques_reconnus())
-      return impossible("lien symbolique refusé sur ce système : " + texte_chemin(nom));
+      return echec<Erreur::extraction>(texte_de<Erreur::lien_refuse>(texte_chemin(nom)));
     // Only a link of this archive can lie below the fresh folder.
     if (!liens.empty() && passe_par_un_lien(dossier, nom))
-      return impossible("écriture à travers un lien symbolique : " + texte_chemin(nom));
+      return echec<Erreur::extraction>(texte_de<Erreur::lien_traverse>(texte_chemin(nom)));
     poser_chemin(entree, (dossier / nom).native());
     if (archive_write_header(ecriture.get(), entree) < ARCHIVE_WARN) return impossible(ecriture.get());
     const void* bloc = nullptr;
@@ -199,13 +195,13 @@ std::expected<void, std::string> extraire_archive(const fs::path& archive, const
   std::error_code ec;
   // Absolute from here on: nothing below depends on the working folder.
   const fs::path d = fs::absolute(destination, ec);
-  if (ec) return std::unexpected(texte_erreur(ec));
+  if (ec) return echec<Erreur::systeme>(texte_erreur(ec));
   const fs::path nouveau = dossier_voisin(d, ".nouveau");
   const fs::path ancien = dossier_voisin(d, ".ancien");
 
   supprimer(nouveau);
   fs::create_directories(nouveau, ec);
-  if (ec) return std::unexpected(texte_erreur(ec));
+  if (ec) return echec<Erreur::systeme>(texte_erreur(ec));
 
   auto fichier = ouvrir_fichier(archive, "rb");
   if (!fichier) {
@@ -233,7 +229,7 @@ std::expected<void, std::string> extraire_archive(const fs::path& archive, const
     fs::rename(d, ancien, ec);
     if (ec) {
       supprimer(nouveau);
-      return std::unexpected(std::string(texte_mise_a_jour_impossible));
+      return echec<Erreur::mise_a_jour_impossible>();
     }
   }
   fs::rename(nouveau, d, ec);
@@ -244,7 +240,7 @@ std::expected<void, std::string> extraire_archive(const fs::path& archive, const
   std::error_code ignore;
   if (fs::exists(ancien, ignore)) fs::rename(ancien, d, ignore);
   supprimer(nouveau);
-  return std::unexpected(std::string(prefixe_installation_impossible) + texte_erreur(ec));
+  return echec<Erreur::installation_impossible>(texte_erreur(ec));
 }
 
 }  // namespace vxg

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg {
 
 // Refuses entries that climb with "..". Entries are written at absolute paths below D.nouveau, whose
@@ -15,12 +17,6 @@ namespace vxg {
 // folder may well lie behind a link. No owner and no exact permissions: the umask applies and
 // setuid, setgid and sticky bits are dropped, while the executable bits stay.
 inline constexpr int drapeaux_extraction = ARCHIVE_EXTRACT_SECURE_NODOTDOT;
-
-inline constexpr const char* texte_archive_corrompue = "Archive corrompue, réessaie";
-inline constexpr const char* prefixe_extraction_impossible = "Extraction impossible : ";
-inline constexpr const char* texte_mise_a_jour_impossible =
-    "Mise à jour impossible : ferme le jeu (ou tout ce qui utilise ses fichiers) puis réessaie.";
-inline constexpr const char* prefixe_installation_impossible = "Installation impossible : ";
 
 // D followed by a suffix on its own name ("jeux/x" → "jeux/x.nouveau").
 std::filesystem::path dossier_voisin(const std::filesystem::path& dossier, std::string_view suffixe);

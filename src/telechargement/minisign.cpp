@@ -51,11 +51,11 @@ bool decoder_exact(std::string_view ligne, std::array<unsigned char, N>& sortie)
 std::expected<CleMinisign, std::string> lire_fichier_cle(std::string_view texte) {
   initialiser_sodium();
   auto l = lignes(texte);
-  if (l.size() < 2) return std::unexpected(std::string("ligne de clé absente"));
+  if (l.size() < 2) return echec<Erreur::ligne_cle>();
   std::array<unsigned char, 42> brut{};
-  if (!decoder_exact(l[1], brut)) return std::unexpected(std::string("clé mal encodée (base64 de 42 octets attendu)"));
+  if (!decoder_exact(l[1], brut)) return echec<Erreur::cle_mal_encodee>();
   if (std::memcmp(brut.data(), algo_ed25519, 2) != 0)
-    return std::unexpected(std::string("algorithme de clé non pris en charge"));
+    return echec<Erreur::algo_cle>();
   CleMinisign cle{};
   std::memcpy(cle.id.data(), brut.data() + 2, cle.id.size());
   std::memcpy(cle.cle.data(), brut.data() + 10, cle.cle.size());
@@ -65,32 +65,32 @@ std::expected<CleMinisign, std::string> lire_fichier_cle(std::string_view texte)
 std::expected<CleMinisign, std::string> lire_cle_publique(std::string_view base64_du_fichier_cle) {
   initialiser_sodium();
   auto texte = base64_standard(base64_du_fichier_cle);
-  if (!texte || !texte::est_utf8_valide(*texte)) return std::unexpected(std::string(texte_cle_illisible));
+  if (!texte || !texte::est_utf8_valide(*texte)) return echec<Erreur::cle_illisible>();
   auto cle = lire_fichier_cle(*texte);
-  if (!cle) return std::unexpected(std::string(texte_cle_illisible) + " : " + cle.error());
+  if (!cle) return echec<Erreur::cle_illisible_detail>(cle.error());
   return cle;
 }
 
 std::expected<SignatureMinisign, std::string> lire_signature(std::string_view corps) {
   initialiser_sodium();
-  if (corps.size() > taille_max_signature) return std::unexpected(std::string("signature trop longue"));
+  if (corps.size() > taille_max_signature) return echec<Erreur::signature_trop_longue>();
   std::string texte(telechargement::sans_blancs(texte::reparer_utf8(corps)));
   if (auto decode = base64_standard(texte); decode && texte::est_utf8_valide(*decode)) texte = *decode;
 
   auto l = lignes(texte);
-  if (l.size() < 4) return std::unexpected(std::string("signature incomplète"));
+  if (l.size() < 4) return echec<Erreur::signature_incomplete>();
   if (!l[0].starts_with(prefixe_non_signe))
-    return std::unexpected(std::string("commentaire non signé absent"));
+    return echec<Erreur::commentaire_non_signe>();
   std::array<unsigned char, 74> brut{};
-  if (!decoder_exact(l[1], brut)) return std::unexpected(std::string("signature mal encodée"));
-  if (!l[2].starts_with(prefixe_signe)) return std::unexpected(std::string("commentaire signé absent"));
+  if (!decoder_exact(l[1], brut)) return echec<Erreur::signature_mal_encodee>();
+  if (!l[2].starts_with(prefixe_signe)) return echec<Erreur::commentaire_signe>();
   auto commentaire = l[2].substr(prefixe_signe.size());
-  if (commentaire.size() > taille_max_commentaire) return std::unexpected(std::string("commentaire signé trop long"));
+  if (commentaire.size() > taille_max_commentaire) return echec<Erreur::commentaire_trop_long>();
   SignatureMinisign s{};
   std::memcpy(s.algorithme.data(), brut.data(), 2);
   if (std::memcmp(s.algorithme.data(), algo_ed25519, 2) != 0 && std::memcmp(s.algorithme.data(), algo_prehache, 2) != 0)
-    return std::unexpected(std::string("algorithme de signature non pris en charge"));
-  if (!decoder_exact(l[3], s.signature_globale)) return std::unexpected(std::string("signature globale mal encodée"));
+    return echec<Erreur::algo_signature>();
+  if (!decoder_exact(l[3], s.signature_globale)) return echec<Erreur::signature_globale>();
   std::memcpy(s.id.data(), brut.data() + 2, s.id.size());
   std::memcpy(s.signature.data(), brut.data() + 10, s.signature.size());
   s.commentaire_signe = std::string(commentaire);
@@ -114,7 +114,7 @@ VerificationMinisign::~VerificationMinisign() = default;
 
 std::expected<void, std::string> VerificationMinisign::verifier_entete() const {
   if (std::memcmp(signature_.algorithme.data(), algo_prehache, 2) != 0 || signature_.id != cle_.id)
-    return std::unexpected(std::string(texte_signature_invalide));
+    return echec<Erreur::signature_invalide>();
   return {};
 }
 
@@ -125,17 +125,17 @@ void VerificationMinisign::ajouter(std::string_view morceau) {
 
 std::expected<void, std::string> VerificationMinisign::terminer() {
   if (auto entete = verifier_entete(); !entete) return entete;
-  if (termine_) return std::unexpected(std::string(texte_signature_fausse));
+  if (termine_) return echec<Erreur::signature_fausse>();
   termine_ = true;
   std::array<unsigned char, crypto_generichash_blake2b_BYTES_MAX> empreinte{};
   crypto_generichash_blake2b_final(empreinte_.get(), empreinte.data(), empreinte.size());
   if (crypto_sign_verify_detached(signature_.signature.data(), empreinte.data(), empreinte.size(), cle_.cle.data()) != 0)
-    return std::unexpected(std::string(texte_signature_fausse));
+    return echec<Erreur::signature_fausse>();
   std::string signe(reinterpret_cast<const char*>(signature_.signature.data()), signature_.signature.size());
   signe += signature_.commentaire_signe;
   if (crypto_sign_verify_detached(signature_.signature_globale.data(), reinterpret_cast<const unsigned char*>(signe.data()),
                                   signe.size(), cle_.cle.data()) != 0)
-    return std::unexpected(std::string(texte_signature_fausse));
+    return echec<Erreur::signature_fausse>();
   return {};
 }
 

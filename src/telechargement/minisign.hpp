@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "erreurs/erreurs.hpp"
+
 namespace vxg {
 
 struct CleMinisign {
@@ -67,11 +69,5 @@ private:
   std::unique_ptr<crypto_generichash_blake2b_state> empreinte_;
   bool termine_ = false;
 };
-
-inline constexpr const char* texte_signature_invalide =
-    "Signature du fichier invalide : installation bloquée par sécurité.";
-inline constexpr const char* texte_signature_fausse =
-    "Fichier refusé : sa signature ne correspond pas (fichier modifié ou corrompu). Rien n'a été installé.";
-inline constexpr const char* texte_cle_illisible = "Clé de vérification illisible";
 
 }  // namespace vxg

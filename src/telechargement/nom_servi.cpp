@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
 #include "telechargement/texte.hpp"
 #include "texte/casse.hpp"
 #include "url/url.hpp"
@@ -50,7 +51,7 @@ std::optional<std::string> nom_servi(const std::optional<std::string>& content_d
 std::expected<void, std::string> verifier_nom(const std::optional<std::string>& signe,
                                               const std::optional<std::string>& servi) {
   if (!signe || signe->empty() || !servi || texte::egal_sans_casse_ascii(*signe, *servi)) return {};
-  return std::unexpected("Fichier refusé : le serveur a envoyé « " + *signe + " » au lieu de « " + *servi + " ».");
+  return echec<Erreur::nom_refuse>(*signe, *servi);
 }
 
 }  // namespace vxg

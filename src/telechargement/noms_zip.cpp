@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/fichiers.hpp"
 
 namespace vxg::telechargement {
@@ -32,7 +33,7 @@ bool lire_a(std::FILE* f, std::uint64_t position, void* tampon, std::size_t n) {
   return std::fread(tampon, 1, n, f) == n;
 }
 
-std::unexpected<std::string> illisible() { return std::unexpected(std::string("répertoire central illisible")); }
+std::unexpected<std::string> illisible() { return echec<Erreur::repertoire_central>(); }
 
 std::expected<void, std::string> verifier(std::FILE* archive) {
   if (!aller_a(archive, 0, SEEK_END)) return illisible();
@@ -76,7 +77,7 @@ std::expected<void, std::string> verifier(std::FILE* archive) {
     nom.resize(longueur_nom);
     if (!lire_a(archive, debut + taille_entete_central, nom.data(), longueur_nom)) return illisible();
     if (longueur_nom > 0 && std::memchr(nom.data(), '\0', longueur_nom) != nullptr)
-      return std::unexpected(std::string("nom d'entrée contenant un caractère NUL"));
+      return echec<Erreur::nom_nul>();
     debut += taille_entete_central + longueur_nom + lit(entete + 30, 2) + lit(entete + 32, 2);
   }
   return {};
@@ -84,20 +85,20 @@ std::expected<void, std::string> verifier(std::FILE* archive) {
 
 template <class Car>
 std::expected<void, std::string> verifier_nom(std::basic_string_view<Car> nom) {
-  if (nom.empty()) return std::unexpected(std::string("nom d'entrée vide"));
+  if (nom.empty()) return echec<Erreur::nom_vide>();
   // The zip reader's own words for the refusals it shares with this check.
-  if (nom.front() == Car('/')) return std::unexpected(std::string("Path is absolute"));
+  if (nom.front() == Car('/')) return echec<Erreur::chemin_absolu>();
   std::size_t debut = 0;
   while (debut <= nom.size()) {
     std::size_t fin = nom.find(Car('/'), debut);
     if (fin == nom.npos) fin = nom.size();
     const auto pas = nom.substr(debut, fin - debut);
     if (pas.size() == 2 && pas[0] == Car('.') && pas[1] == Car('.'))
-      return std::unexpected(std::string("Path contains '..'"));
+      return echec<Erreur::chemin_parent>();
     debut = fin + 1;
   }
-  if (nom.find(Car('\\')) != nom.npos) return std::unexpected(std::string("nom d'entrée contenant une barre oblique inverse"));
-  if (nom.find(Car(':')) != nom.npos) return std::unexpected(std::string("nom d'entrée contenant deux-points"));
+  if (nom.find(Car('\\')) != nom.npos) return echec<Erreur::nom_barre_inverse>();
+  if (nom.find(Car(':')) != nom.npos) return echec<Erreur::nom_deux_points>();
   return {};
 }
 

@@ -1,18 +1,17 @@
 #include "telechargement/origine.hpp"
 
+#include "erreurs/erreurs.hpp"
 #include "telechargement/texte.hpp"
 #include "url/formulaire.hpp"
 
 namespace vxg {
 
 std::expected<url::Url, std::string> verifier_origine(std::string_view adresse, std::string_view origine_service) {
-  const std::string refus =
-      "Téléchargement refusé : seule une adresse " + std::string(origine_service) + "/ est autorisée.";
   auto origine = url::analyser(origine_service);
   auto lue = url::analyser(telechargement::sans_blancs(adresse));
   if (!origine || !lue || lue->schema != "https" || !lue->hote || lue->hote != origine->hote ||
       lue->numero_port != origine->numero_port || !lue->nom_utilisateur.empty() || !lue->mot_de_passe.empty())
-    return std::unexpected(refus);
+    return echec<Erreur::telechargement_refuse>(origine_service);
   return *lue;
 }
 

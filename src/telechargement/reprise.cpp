@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "erreurs/erreurs.hpp"
 #include "etat/fichier_atomique.hpp"
 #include "plateforme/fichiers.hpp"
 #include "texte/casse.hpp"
@@ -56,7 +57,7 @@ std::expected<void, std::string> ecrire_fiche(const fs::path& temporaire, const 
     if (fiche.total) j["total"] = *fiche.total;
     return ecrire_fichier_atomique(chemin_fiche(temporaire), j.dump(), true);
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return echec<Erreur::systeme>(e.what());
   }
 }
 

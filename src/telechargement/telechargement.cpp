@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <system_error>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
 #include "telechargement/extraction.hpp"
@@ -32,11 +32,7 @@ constexpr std::size_t tampon_ecriture = 256 * 1024;
 constexpr std::size_t tampon_lecture = 1024 * 1024;
 constexpr std::uint64_t mio = 1048576;
 
-constexpr const char* prefixe_injoignable = "Serveur Vexora injoignable : ";
-
 bool succes_http(long status) { return status >= 200 && status <= 299; }
-
-std::string systeme(int erreur) { return std::string(std::strerror(erreur)); }
 
 // The detached signature, capped before it is decoded.
 std::expected<SignatureMinisign, std::string> obtenir_signature(ClientHttp& client, const url::Url& archive) {
@@ -57,14 +53,13 @@ std::expected<SignatureMinisign, std::string> obtenir_signature(ClientHttp& clie
         corps.append(morceau);
         return true;
       });
-  if (!status) return std::unexpected(prefixe_injoignable + (reponse ? std::string() : reponse.error()));
+  if (!status) return echec<Erreur::injoignable>(reponse ? std::string() : reponse.error());
   if (!succes_http(*status))
-    return std::unexpected("Signature du fichier introuvable sur le serveur (erreur " + std::to_string(*status) +
-                           ") : installation bloquée par sécurité.");
-  if (trop_long) return std::unexpected(std::string(texte_signature_invalide));
-  if (!reponse) return std::unexpected("Signature illisible : " + reponse.error());
+    return echec<Erreur::signature_introuvable>(std::to_string(*status));
+  if (trop_long) return echec<Erreur::signature_invalide>();
+  if (!reponse) return echec<Erreur::signature_illisible>(reponse.error());
   auto signature = lire_signature(corps);
-  if (!signature) return std::unexpected(std::string(texte_signature_invalide));
+  if (!signature) return echec<Erreur::signature_invalide>();
   return signature;
 }
 
@@ -124,16 +119,15 @@ public:
     if (!reponse) {
       // Cut while the body came (network, stall): what arrived is kept for the next attempt.
       coupe_ = entetes_vus_ && touche_ && fichier_;
-      return std::unexpected((entetes_vus_ ? "Téléchargement interrompu, réessaie : " : prefixe_injoignable) +
-                             reponse.error());
+      return entetes_vus_ ? echec<Erreur::telechargement_interrompu>(reponse.error())
+                          : echec<Erreur::injoignable>(reponse.error());
     }
-    if (!fichier_ || !touche_) return std::unexpected(std::string(prefixe_injoignable) + "réponse sans en-têtes");
-    if (std::fflush(fichier_.get()) != 0) return std::unexpected(systeme(errno));
-    if (std::fclose(fichier_.release()) != 0) return std::unexpected(systeme(errno));
+    if (!fichier_ || !touche_) return echec<Erreur::injoignable>(texte_de<Erreur::sans_entetes>());
+    if (std::fflush(fichier_.get()) != 0) return echec<Erreur::systeme>(texte_errno(errno));
+    if (std::fclose(fichier_.release()) != 0) return echec<Erreur::systeme>(texte_errno(errno));
     if (progres_) progres_(recu_, attendu_);
     if (attendu_ && *attendu_ != recu_)
-      return std::unexpected("Téléchargement interrompu : " + std::to_string(recu_ / mio) + " Mo reçus sur " +
-                             std::to_string(*attendu_ / mio) + " Mo. Vérifie ta connexion et relance.");
+      return echec<Erreur::telechargement_incomplet>(std::to_string(recu_ / mio), std::to_string(*attendu_ / mio));
     return verification_->terminer();
   }
 
@@ -154,8 +148,7 @@ private:
     entetes_vus_ = true;
     if (reprise_ && r.status == 416) return refuser_pour_recommencer();
     if (!succes_http(r.status))
-      return refuser("Fichier indisponible sur le serveur (erreur " + std::to_string(r.status) +
-                     "). Réessaie dans quelques minutes.");
+      return refuser(texte_de<Erreur::fichier_indisponible>(std::to_string(r.status)));
     if (auto nom = verifier_nom(verification_->nom_fichier(), nom_servi(r.entete("content-disposition"), r.url_finale));
         !nom)
       return refuser(nom.error());
@@ -173,7 +166,7 @@ private:
     attendu_ = r.taille();
     std::error_code ec;
     fs::create_directories(temporaire_.parent_path(), ec);
-    if (ec) return refuser(texte_erreur(ec));
+    if (ec) return refuser(texte_de<Erreur::systeme>(texte_erreur(ec)));
     touche_ = true;
     // A leftover of an interrupted run goes first: the file is then made anew by this call alone.
     telechargement::oublier_partiel(temporaire_);
@@ -182,7 +175,7 @@ private:
     (void)telechargement::ecrire_fiche(temporaire_, {telechargement::identite_signature(signature_),
                                                      telechargement::validateur(r), attendu_});
     auto ouvert = creer_fichier_exclusif(temporaire_);
-    if (!ouvert) return refuser("Écriture impossible : " + ouvert.error());
+    if (!ouvert) return refuser(texte_de<Erreur::ecriture_detail>(ouvert.error()));
     fichier_ = std::move(*ouvert);
     std::setvbuf(fichier_.get(), nullptr, _IOFBF, tampon_ecriture);
     if (auto entete = verification_->verifier_entete(); !entete) return refuser(entete.error());
@@ -212,7 +205,7 @@ private:
   bool morceau(std::string_view m) {
     verification_->ajouter(m);
     if (std::fwrite(m.data(), 1, m.size(), fichier_.get()) != m.size())
-      return refuser("Écriture impossible : " + systeme(errno));
+      return refuser(texte_de<Erreur::ecriture_detail>(texte_errno(errno)));
     recu_ += m.size();
     auto maintenant = Horloge::now();
     if (std::chrono::duration_cast<std::chrono::milliseconds>(maintenant - horloge_).count() >= intervalle_progres_ms) {
@@ -230,7 +223,7 @@ private:
   bool refuser_pour_recommencer() {
     recommencer_ = true;
     touche_ = true;
-    return refuser("Téléchargement interrompu, réessaie : reprise refusée par le serveur");
+    return refuser(texte_de<Erreur::telechargement_interrompu>(texte_de<Erreur::reprise_refusee>()));
   }
 
   fs::path temporaire_;
@@ -289,9 +282,9 @@ std::expected<void, std::string> installer_sous_verrou(ClientHttp& client, const
   try {
     resultat = extraire_archive(temporaire, destination);
   } catch (const std::exception& e) {
-    resultat = std::unexpected(std::string("Installation interrompue : ") + e.what());
+    resultat = echec<Erreur::installation_interrompue>(e.what());
   } catch (...) {
-    resultat = std::unexpected(std::string("Installation interrompue : erreur inconnue"));
+    resultat = echec<Erreur::installation_interrompue>(texte_de<Erreur::erreur_inconnue>());
   }
   telechargement::oublier_partiel(temporaire);
   return resultat;
@@ -307,7 +300,7 @@ std::expected<void, std::string> installer_archive(ClientHttp& client, const Con
     telechargement::VerrouChemin garde(temporaire);
     return installer_sous_verrou(client, config, url, temporaire, destination, progres);
   } catch (const std::exception& e) {
-    return std::unexpected(std::string("Installation interrompue : ") + e.what());
+    return echec<Erreur::installation_interrompue>(e.what());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "erreurs/erreurs.hpp"
 #include "texte/utf8.hpp"
 #include "url/pourcent.hpp"
 #include "url/url.hpp"
@@ -70,10 +71,6 @@ std::u32string preparer(std::string_view entree) {
   while (!points.empty() && points.back() <= 0x20) points.pop_back();
   std::erase_if(points, [](char32_t c) { return c == 0x09 || c == 0x0A || c == 0x0D; });
   return points;
-}
-
-std::unexpected<std::string> refus(std::string_view raison) {
-  return std::unexpected("URL invalide : " + std::string(raison));
 }
 
 class Analyseur {
@@ -179,7 +176,7 @@ std::expected<void, std::string> Analyseur::etape(char32_t c) {
 
     case Etat::sans_schema:
       if (!base_ || (base_->a_chemin_opaque() && c != U'#'))
-        return refus(base_ ? "référence relative à une URL sans chemin hiérarchique" : "schéma manquant");
+        return base_ ? echec<Erreur::url_relative_sans_chemin>() : echec<Erreur::url_schema_manquant>();
       if (base_->a_chemin_opaque()) {
         url_.schema = base_->schema;
         url_.chemin = base_->chemin;
@@ -368,7 +365,7 @@ std::expected<void, std::string> Analyseur::etape_autorite(char32_t c) {
     }
     tampon_.clear();
   } else if (c == fin_entree || c == U'/' || c == U'?' || c == U'#' || separateur_special(c)) {
-    if (arobase_vue_ && tampon_.empty()) return refus("hôte manquant après les identifiants");
+    if (arobase_vue_ && tampon_.empty()) return echec<Erreur::url_hote_manquant_apres_identifiants>();
     // Read the buffered text again, this time as the host.
     position_ -= static_cast<std::ptrdiff_t>(tampon_.size()) + 1;
     tampon_.clear();
@@ -381,17 +378,17 @@ std::expected<void, std::string> Analyseur::etape_autorite(char32_t c) {
 
 std::expected<void, std::string> Analyseur::etape_hote(char32_t c) {
   if (c == U':' && !entre_crochets_) {
-    if (tampon_.empty()) return refus("hôte manquant");
+    if (tampon_.empty()) return echec<Erreur::url_hote_manquant>();
     auto hote = analyser_hote(texte::encoder_utf8(tampon_), !special());
-    if (!hote) return refus(hote.error());
+    if (!hote) return echec<Erreur::url_hote_invalide>(hote.error());
     url_.hote = std::move(*hote);
     tampon_.clear();
     etat_ = Etat::port;
   } else if (c == fin_entree || c == U'/' || c == U'?' || c == U'#' || separateur_special(c)) {
     --position_;
-    if (special() && tampon_.empty()) return refus("hôte manquant");
+    if (special() && tampon_.empty()) return echec<Erreur::url_hote_manquant>();
     auto hote = analyser_hote(texte::encoder_utf8(tampon_), !special());
-    if (!hote) return refus(hote.error());
+    if (!hote) return echec<Erreur::url_hote_invalide>(hote.error());
     url_.hote = std::move(*hote);
     tampon_.clear();
     etat_ = Etat::debut_chemin;
@@ -411,7 +408,7 @@ std::expected<void, std::string> Analyseur::etape_port(char32_t c) {
       std::uint32_t valeur = 0;
       for (const char32_t chiffre : tampon_) {
         valeur = valeur * 10 + (chiffre - U'0');
-        if (valeur > 65535) return refus("port supérieur à 65535");
+        if (valeur > 65535) return echec<Erreur::url_port_trop_grand>();
       }
       const auto port = static_cast<std::uint16_t>(valeur);
       if (port_par_defaut(url_.schema) == port) {
@@ -424,7 +421,7 @@ std::expected<void, std::string> Analyseur::etape_port(char32_t c) {
     etat_ = Etat::debut_chemin;
     --position_;
   } else {
-    return refus("port non numérique");
+    return echec<Erreur::url_port_non_numerique>();
   }
   return {};
 }
@@ -472,7 +469,7 @@ std::expected<void, std::string> Analyseur::etape_hote_fichier(char32_t c) {
       etat_ = Etat::debut_chemin;
     } else {
       auto hote = analyser_hote(texte::encoder_utf8(tampon_), false);
-      if (!hote) return refus(hote.error());
+      if (!hote) return echec<Erreur::url_hote_invalide>(hote.error());
       if (const auto* domaine = std::get_if<Domaine>(&*hote); domaine && domaine->ascii == "localhost")
         *hote = HoteVide{};
       url_.hote = std::move(*hote);

@@ -1,5 +1,6 @@
 #include "url/hote.hpp"
 
+#include "erreurs/erreurs.hpp"
 #include "texte/utf8.hpp"
 #include "url/idna.hpp"
 #include "url/pourcent.hpp"
@@ -25,7 +26,7 @@ bool interdit_dans_domaine(char32_t c) {
 std::expected<Hote, std::string> analyser_hote_opaque(std::string_view entree) {
   const auto points = texte::decoder_utf8(entree);
   for (const char32_t c : points) {
-    if (interdit_dans_hote(c)) return std::unexpected("hôte invalide : caractère interdit");
+    if (interdit_dans_hote(c)) return echec<Erreur::hote_caractere_interdit>();
   }
   std::string texte;
   for (const char32_t c : points) ajouter_encode(texte, c, Ensemble::controle_c0);
@@ -36,7 +37,7 @@ std::expected<Hote, std::string> analyser_hote_opaque(std::string_view entree) {
 
 std::expected<Hote, std::string> analyser_hote(std::string_view entree, bool non_special) {
   if (!entree.empty() && entree.front() == '[') {
-    if (entree.size() < 2 || entree.back() != ']') return std::unexpected("adresse IPv6 invalide : « ] » manquant");
+    if (entree.size() < 2 || entree.back() != ']') return echec<Erreur::ipv6_crochet_manquant>();
     auto adresse = analyser_ipv6(entree.substr(1, entree.size() - 2));
     if (!adresse) return std::unexpected(adresse.error());
     return *adresse;
@@ -45,15 +46,15 @@ std::expected<Hote, std::string> analyser_hote(std::string_view entree, bool non
     if (entree.empty()) return HoteVide{};
     return analyser_hote_opaque(entree);
   }
-  if (entree.empty()) return std::unexpected("hôte vide");
+  if (entree.empty()) return echec<Erreur::hote_vide>();
   const std::string domaine = texte::reparer_utf8(decoder_pourcent(entree));
   auto ascii = domaine_vers_ascii(domaine);
   if (!ascii) return std::unexpected(ascii.error());
   for (const char c : *ascii) {
     if (interdit_dans_domaine(static_cast<unsigned char>(c)))
-      return std::unexpected("hôte invalide : caractère interdit dans un nom de domaine");
+      return echec<Erreur::hote_caractere_interdit_domaine>();
   }
-  if (ascii->empty()) return std::unexpected("hôte vide");
+  if (ascii->empty()) return echec<Erreur::hote_vide>();
   if (finit_par_un_nombre(*ascii)) {
     auto adresse = analyser_ipv4(*ascii);
     if (!adresse) return std::unexpected(adresse.error());

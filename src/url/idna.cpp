@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
 #include "texte/utf8.hpp"
 #include "url/punycode.hpp"
 
@@ -14,10 +15,6 @@ namespace {
 
 // Non-transitional UTS #46 mapping without STD3 rules, as web browsers resolve names.
 constexpr int options_idn2 = IDN2_NONTRANSITIONAL;
-
-std::unexpected<std::string> refus(std::string_view raison) {
-  return std::unexpected("nom de domaine invalide : " + std::string(raison));
-}
 
 bool est_ascii(std::u32string_view texte) {
   for (const char32_t c : texte)
@@ -36,7 +33,7 @@ std::expected<std::string, std::string> etiquette_par_idn2(const std::string& et
   char* sortie = nullptr;
   const int code = idn2_to_ascii_8z(etiquette.c_str(), &sortie, options_idn2);
   const std::unique_ptr<char, decltype(&idn2_free)> garde(sortie, &idn2_free);
-  if (code != IDN2_OK) return refus(std::string("refusé par libidn2 (") + idn2_strerror_name(code) + ")");
+  if (code != IDN2_OK) return echec<Erreur::idna_refus_libidn2>(idn2_strerror_name(code));
   return std::string(sortie);
 }
 
@@ -44,11 +41,11 @@ std::expected<std::string, std::string> etiquette_par_idn2(const std::string& et
 // label: decoding then encoding again has to give it back unchanged.
 std::expected<void, std::string> verifier_alabel(const std::string& etiquette) {
   const auto decodee = decoder_punycode(std::string_view(etiquette).substr(4));
-  if (!decodee) return refus("Punycode invalide");
-  if (decodee->empty() || est_ascii(*decodee)) return refus("Punycode sans caractère non ASCII");
+  if (!decodee) return echec<Erreur::idna_punycode_invalide>();
+  if (decodee->empty() || est_ascii(*decodee)) return echec<Erreur::idna_punycode_ascii>();
   const auto recodee = etiquette_par_idn2(texte::encoder_utf8(*decodee));
   if (!recodee) return std::unexpected(recodee.error());
-  if (*recodee != etiquette) return refus("étiquette Punycode non canonique");
+  if (*recodee != etiquette) return echec<Erreur::idna_punycode_non_canonique>();
   return {};
 }
 
@@ -81,7 +78,7 @@ std::expected<std::string, std::string> domaine_vers_ascii(std::string_view doma
   const auto points = texte::decoder_utf8(domaine);
   // libidn2 reads NUL-terminated strings; a NUL would make the URL layer refuse the host anyway.
   for (const char32_t c : points) {
-    if (c == 0) return refus("caractère nul");
+    if (c == 0) return echec<Erreur::idna_caractere_nul>();
   }
   // Labels go to libidn2 one at a time so that its DNS length and hyphen rules, which web
   // addresses do not apply, never see the ASCII labels.

@@ -1,6 +1,7 @@
 #include <optional>
 #include <vector>
 
+#include "erreurs/erreurs.hpp"
 #include "url/hote.hpp"
 
 namespace vxg::url {
@@ -70,18 +71,18 @@ bool finit_par_un_nombre(std::string_view domaine) {
 std::expected<Ipv4, std::string> analyser_ipv4(std::string_view entree) {
   auto parties = decouper_points(entree);
   if (parties.back().empty() && parties.size() > 1) parties.pop_back();
-  if (parties.size() > 4) return std::unexpected("adresse IPv4 invalide : plus de quatre parties");
+  if (parties.size() > 4) return echec<Erreur::ipv4_plus_de_quatre_parties>();
   std::vector<std::uint64_t> nombres;
   for (const auto partie : parties) {
     const auto nombre = analyser_nombre(partie);
-    if (!nombre) return std::unexpected("adresse IPv4 invalide : partie non numérique");
+    if (!nombre) return echec<Erreur::ipv4_partie_non_numerique>();
     nombres.push_back(*nombre);
   }
   for (std::size_t i = 0; i + 1 < nombres.size(); ++i) {
-    if (nombres[i] > 255) return std::unexpected("adresse IPv4 invalide : partie supérieure à 255");
+    if (nombres[i] > 255) return echec<Erreur::ipv4_partie_trop_grande>();
   }
   const std::uint64_t limite = std::uint64_t{1} << (8 * (5 - nombres.size()));
-  if (nombres.back() >= limite) return std::unexpected("adresse IPv4 invalide : valeur hors limites");
+  if (nombres.back() >= limite) return echec<Erreur::ipv4_hors_limites>();
   std::uint64_t adresse = nombres.back();
   for (std::size_t i = 0; i + 1 < nombres.size(); ++i) adresse += nombres[i] << (8 * (3 - i));
   return Ipv4{static_cast<std::uint32_t>(adresse)};

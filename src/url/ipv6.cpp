@@ -1,15 +1,12 @@
 #include <optional>
 
+#include "erreurs/erreurs.hpp"
 #include "url/hote.hpp"
 #include "url/pourcent.hpp"
 
 namespace vxg::url {
 
 namespace {
-
-std::unexpected<std::string> refus(const char* raison) {
-  return std::unexpected(std::string("adresse IPv6 invalide : ") + raison);
-}
 
 bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
 
@@ -25,15 +22,15 @@ std::expected<Ipv6, std::string> analyser_ipv6(std::string_view entree) {
   const auto fin = [&] { return position >= entree.size(); };
 
   if (car(position) == ':') {
-    if (car(position + 1) != ':') return refus("« : » isolé en tête");
+    if (car(position + 1) != ':') return echec<Erreur::ipv6_deux_points_en_tete>();
     position += 2;
     ++indice;
     compression = indice;
   }
   while (!fin()) {
-    if (indice == 8) return refus("plus de huit groupes");
+    if (indice == 8) return echec<Erreur::ipv6_plus_de_huit_groupes>();
     if (car(position) == ':') {
-      if (compression) return refus("« :: » en double");
+      if (compression) return echec<Erreur::ipv6_compression_en_double>();
       ++position;
       ++indice;
       compression = indice;
@@ -48,9 +45,9 @@ std::expected<Ipv6, std::string> analyser_ipv6(std::string_view entree) {
     }
     if (car(position) == '.' && !fin()) {
       // Embedded IPv4 tail: re-read the group as decimal.
-      if (longueur == 0) return refus("groupe IPv4 vide");
+      if (longueur == 0) return echec<Erreur::ipv6_groupe_ipv4_vide>();
       position -= longueur;
-      if (indice > 6) return refus("adresse IPv4 intégrée mal placée");
+      if (indice > 6) return echec<Erreur::ipv6_ipv4_mal_placee>();
       int vus = 0;
       while (!fin()) {
         std::optional<unsigned> octet;
@@ -58,34 +55,34 @@ std::expected<Ipv6, std::string> analyser_ipv6(std::string_view entree) {
           if (car(position) == '.' && vus < 4) {
             ++position;
           } else {
-            return refus("adresse IPv4 intégrée mal formée");
+            return echec<Erreur::ipv6_ipv4_mal_formee>();
           }
         }
-        if (fin() || !est_chiffre(car(position))) return refus("adresse IPv4 intégrée mal formée");
+        if (fin() || !est_chiffre(car(position))) return echec<Erreur::ipv6_ipv4_mal_formee>();
         while (!fin() && est_chiffre(car(position))) {
           const unsigned chiffre = static_cast<unsigned>(car(position) - '0');
           if (!octet) {
             octet = chiffre;
           } else if (*octet == 0) {
-            return refus("zéro en tête dans l'adresse IPv4 intégrée");
+            return echec<Erreur::ipv6_ipv4_zero_en_tete>();
           } else {
             octet = *octet * 10 + chiffre;
           }
-          if (*octet > 255) return refus("octet IPv4 supérieur à 255");
+          if (*octet > 255) return echec<Erreur::ipv6_octet_ipv4_trop_grand>();
           ++position;
         }
         morceaux[indice] = static_cast<std::uint16_t>(morceaux[indice] * 0x100 + *octet);
         ++vus;
         if (vus == 2 || vus == 4) ++indice;
       }
-      if (vus != 4) return refus("adresse IPv4 intégrée incomplète");
+      if (vus != 4) return echec<Erreur::ipv6_ipv4_incomplete>();
       break;
     }
     if (car(position) == ':' && !fin()) {
       ++position;
-      if (fin()) return refus("« : » final");
+      if (fin()) return echec<Erreur::ipv6_deux_points_final>();
     } else if (!fin()) {
-      return refus("caractère inattendu");
+      return echec<Erreur::ipv6_caractere_inattendu>();
     }
     morceaux[indice] = static_cast<std::uint16_t>(valeur);
     ++indice;
@@ -99,7 +96,7 @@ std::expected<Ipv6, std::string> analyser_ipv6(std::string_view entree) {
       --echanges;
     }
   } else if (indice != 8) {
-    return refus("moins de huit groupes");
+    return echec<Erreur::ipv6_moins_de_huit_groupes>();
   }
   return resultat;
 }

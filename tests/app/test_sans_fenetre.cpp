@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../commun/plateforme_test.hpp"
+#include "erreurs/erreurs.hpp"
 
 namespace vxg {
 namespace {
@@ -122,6 +123,16 @@ TEST(SansFenetre, CommandeEnErreur) {
   s = executer_programme({"commande", "jou\xC3\xA9 \xE6\x97\xA5"});
   EXPECT_EQ(s.code, 1);
   EXPECT_EQ(s.erreurs, "commande inconnue : jou\xC3\xA9 \xE6\x97\xA5\n");
+}
+
+TEST(SansFenetre, TableDesErreurs) {
+  auto s = executer_programme({"erreurs"});
+  EXPECT_EQ(s.code, 0);
+  EXPECT_EQ(s.erreurs, "");
+  EXPECT_EQ(s.sortie, table_erreurs_json() + "\n");
+  auto table = nlohmann::json::parse(s.sortie, nullptr, false);
+  ASSERT_TRUE(table.is_array()) << s.sortie;
+  EXPECT_EQ(table.size(), table_erreurs.size());
 }
 
 TEST(SansFenetre, ConsoleContinueApresUneLigneIllisible) {

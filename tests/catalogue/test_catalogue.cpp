@@ -94,6 +94,38 @@ TEST(LectureCatalogue, RejetsStricts) {
   EXPECT_TRUE(analyser_catalogue(avec("port", 65535)()));
 }
 
+// The reason names what is wrong and where, as a bug report quotes it.
+TEST(LectureCatalogue, RaisonDuRejet) {
+  const auto avec = [](const char* cle, json valeur) {
+    json r = record_valide();
+    r[cle] = std::move(valeur);
+    return document(r);
+  };
+  json sans_slug = record_valide();
+  sans_slug.erase("slug");
+  std::string slug_double = document(record_valide());
+  slug_double.insert(slug_double.find("\"slug\""), "\"slug\":\"autre\",");
+  const std::pair<std::string, std::string> cas[] = {
+      {R"({"jeux":[)", "JSON invalide"},
+      {"[]", "objet attendu"},
+      {R"({"_lisezmoi":"x"})", "clé manquante : jeux"},
+      {R"({"jeux":{}})", "tableau attendu : jeux"},
+      {R"({"jeux":["x"]})", "objet attendu dans jeux"},
+      {document(sans_slug), "clé manquante : slug"},
+      {avec("slug", 3), "chaîne attendue : slug"},
+      {avec("port", "80"), "entier attendu : port"},
+      {avec("port", 65536), "port hors de 0..65535"},
+      {avec("routes", "a"), "tableau attendu : routes"},
+      {avec("viewer", json::array()), "objet attendu : viewer"},
+      {slug_double, "clé en double : slug"},
+  };
+  for (const auto& [texte, attendu] : cas) {
+    const auto c = analyser_catalogue(texte);
+    ASSERT_FALSE(c) << texte;
+    EXPECT_EQ(c.error(), attendu) << texte;
+  }
+}
+
 TEST(CatalogueIntegre, SeptJeuxDansLOrdre) {
   const Catalogue& c = catalogue();
   std::vector<std::string> slugs;

@@ -91,7 +91,10 @@ TEST(TableErreurs, AucuneErreurHorsDeLaTable) {
     for (const std::string appel : {"std::unexpected(", "std::unexpected<std::string>(", "reponse_erreur("}) {
       for (std::size_t p = source.find(appel); p != std::string::npos; p = source.find(appel, p + 1)) {
         const std::string argument = argument_apres(source, p + appel.size() - 1);
-        for (const char* interdit : {"\"", "std::string(", "strerror", ".what()", ".message()", "to_string"})
+        // A system's sentence counts too (texte_erreur, texte_erreur_windows, texte_errno): it goes through
+        // the entry that says it is one.
+        for (const char* interdit : {"\"", "std::string(", "strerror", ".what()", ".message()", "to_string", "texte_erreur",
+                                     "texte_errno"})
           if (argument.find(interdit) != std::string::npos) {
             const auto ligne = 1 + std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(p), '\n');
             hors.push_back(std::filesystem::relative(f.path(), racine).string() + ":" + std::to_string(ligne) + " " + argument);

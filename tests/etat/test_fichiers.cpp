@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #endif
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "../commun/plateforme_test.hpp"
@@ -11,6 +13,8 @@
 #include "etat/fichier_atomique.hpp"
 #include "etat/installes.hpp"
 #include "etat/session.hpp"
+#include "plateforme/erreur_systeme.hpp"
+#include "plateforme/fichiers.hpp"
 
 namespace vxg {
 namespace {
@@ -192,6 +196,15 @@ TEST(Plateforme, DossierPacksSansHomeSousLeDossierCourant) {
   if (home) ::setenv("HOME", sauvegarde.c_str(), 1);
 }
 #endif
+
+// A failed file call answers the C library's own sentence, as it always did, on every system.
+TEST(Plateforme, TexteErrnoEstCeluiDeLaBibliothequeC) {
+  for (int numero : {ENOENT, EACCES, EEXIST, EISDIR, EINVAL, ENOSPC, ENOMEM, EFBIG})
+    EXPECT_EQ(texte_errno(numero), std::string(std::strerror(numero))) << numero;
+  const auto absent = ouvrir_fichier(fs::path("absent") / "ici.txt", "rb");
+  ASSERT_FALSE(absent);
+  EXPECT_EQ(absent.error(), std::strerror(ENOENT));
+}
 
 TEST(Verrou, CasseQuandLeDetenteurEchoue) {
   Verrou<int> v(1);

@@ -103,11 +103,11 @@ TEST_F(MiseAJour, EveryFailureLeavesTheRunningProgramAlone) {
   };
   const Cas cas[] = {
       {"fichier modifié", Reponse{.corps = programme('x', 200000)}, signataire_.signer(nouveau, ""),
-       texte_signature_fausse},
+       texte_de<Erreur::signature_fausse>()},
       {"corps coupé", Reponse{.corps = nouveau, .coupe_apres = 70000}, signataire_.signer(nouveau, ""), ""},
       {"fichier absent", Reponse{404, "absent"}, signataire_.signer(nouveau, ""),
        "mise à jour : le serveur a répondu 404"},
-      {"signature illisible", Reponse{.corps = nouveau}, "pas une signature", texte_signature_invalide},
+      {"signature illisible", Reponse{.corps = nouveau}, "pas une signature", texte_de<Erreur::signature_invalide>()},
       {"pas un programme", Reponse{.corps = "#!/bin/sh\necho pirate\n"},
        signataire_.signer("#!/bin/sh\necho pirate\n", ""),
        "mise à jour : le fichier reçu n'est pas un programme pour ce système"},

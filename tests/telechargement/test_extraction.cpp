@@ -11,6 +11,7 @@
 #include <string>
 
 #include "outils_essai.hpp"
+#include "plateforme/fichiers.hpp"
 #include "telechargement/extraction.hpp"
 #include "telechargement/noms_zip.hpp"
 #include "zip_ecrit.hpp"
@@ -20,6 +21,13 @@ using namespace vxg;
 using namespace vxg::essai;
 
 namespace {
+
+// The exact bytes the user reads.
+constexpr const char* texte_archive_corrompue = "Archive corrompue, réessaie";
+constexpr const char* prefixe_extraction_impossible = "Extraction impossible : ";
+constexpr const char* texte_mise_a_jour_impossible =
+    "Mise à jour impossible : ferme le jeu (ou tout ce qui utilise ses fichiers) puis réessaie.";
+constexpr const char* prefixe_installation_impossible = "Installation impossible : ";
 
 std::string texte_varie(std::size_t n) {
   std::string t;
@@ -152,6 +160,30 @@ TEST_F(Extraction, EntreesHostilesRefusees) {
     EXPECT_FALSE(fs::exists(tmp_ / "evade.txt")) << c.nom;
     EXPECT_FALSE(fs::exists(tmp_ / "jeux" / "evade.txt")) << c.nom;
     EXPECT_FALSE(fs::exists(absolu)) << c.nom;
+  }
+}
+
+// The refusal says which entry and why, in the words a bug report quotes.
+TEST_F(Extraction, RaisonDuRefus) {
+  const fs::path dehors = tmp_ / "dehors";
+  fs::create_directories(dehors);
+  // Where links cannot be told apart, the first link is refused as such.
+  const auto lien_ou_refus = [](std::string raison, const std::string& nom) {
+    return "Extraction impossible : " + (liens_symboliques_reconnus() ? raison : "lien symbolique refusé sur ce système : " + nom);
+  };
+  const std::pair<std::vector<EntreeZip>, std::string> cas[] = {
+      {{fichier("a/../b", "x")}, "Extraction impossible : Path contains '..'"},
+      {{lien("l", dehors.string())}, lien_ou_refus("lien symbolique hors du dossier : l", "l")},
+      {{dossier("a/"), lien("a/boucle", ".")}, lien_ou_refus("lien symbolique en boucle : a/boucle", "a/boucle")},
+      {{lien("l", "../../dehors"), fichier("l/evade.txt", "x")},
+       lien_ou_refus("écriture à travers un lien symbolique : l/evade.txt", "l")},
+      {{fichier("disque", "", 060600)}, "Extraction impossible : type d'entrée refusé : disque"},
+      {{fichier(std::string("ok\0x", 4), "x")}, "Extraction impossible : nom d'entrée contenant un caractère NUL"},
+  };
+  for (const auto& [entrees, attendu] : cas) {
+    auto r = extraire_archive(archive(entrees), d_);
+    ASSERT_FALSE(r.has_value()) << attendu;
+    EXPECT_EQ(r.error(), attendu);
   }
 }
 
@@ -362,6 +394,22 @@ TEST(NomEntree, RelatifEtSansDetour) {
     EXPECT_EQ(telechargement::verifier_nom_entree(std::string_view(c.nom)).has_value(), c.accepte) << c.nom;
     const std::wstring large(c.nom.begin(), c.nom.end());
     EXPECT_EQ(telechargement::verifier_nom_entree(std::wstring_view(large)).has_value(), c.accepte) << c.nom;
+  }
+}
+
+// The refusals shared with the zip reader keep its own words; the others say what the name holds.
+TEST(NomEntree, RaisonDuRefus) {
+  const std::pair<std::string, std::string> cas[] = {
+      {"", "nom d'entrée vide"},
+      {"/etc/passwd", "Path is absolute"},
+      {"a/../b", "Path contains '..'"},
+      {"a\\b", "nom d'entrée contenant une barre oblique inverse"},
+      {"a:b", "nom d'entrée contenant deux-points"},
+  };
+  for (const auto& [nom, raison] : cas) {
+    EXPECT_EQ(telechargement::verifier_nom_entree(std::string_view(nom)).error(), raison) << nom;
+    const std::wstring large(nom.begin(), nom.end());
+    EXPECT_EQ(telechargement::verifier_nom_entree(std::wstring_view(large)).error(), raison) << nom;
   }
 }
 

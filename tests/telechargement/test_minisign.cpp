@@ -15,6 +15,11 @@ using namespace vxg::essai;
 
 namespace {
 
+// The exact bytes the user reads.
+constexpr const char* texte_signature_invalide = "Signature du fichier invalide : installation bloquée par sécurité.";
+constexpr const char* texte_signature_fausse =
+    "Fichier refusé : sa signature ne correspond pas (fichier modifié ou corrompu). Rien n'a été installé.";
+
 // Two key pairs and a file, made once for the whole suite (minisign is slow enough to matter).
 class Minisign : public ::testing::Test {
 protected:
@@ -118,15 +123,27 @@ TEST_F(Minisign, LignesMalFormeesRefusees) {
   auto brut = *lire_signature(texte);
   std::string autre_algo = "Ex" + std::string(reinterpret_cast<const char*>(brut.id.data()), 8) +
                            std::string(reinterpret_cast<const char*>(brut.signature.data()), 64);
-  const std::pair<const char*, std::string> cas[] = {
-      {"signature vide", remplacer_ligne(1, "")},
-      {"signature tronquée", remplacer_ligne(1, ligne_sig.substr(0, ligne_sig.size() - 4))},
-      {"signature pas en base64", remplacer_ligne(1, std::string(ligne_sig.size(), '*'))},
-      {"algorithme inconnu", remplacer_ligne(1, base64(autre_algo))},
-      {"préfixe du commentaire signé", remplacer_ligne(2, "trusted: file:jeu.zip")},
-      {"signature globale courte", remplacer_ligne(3, base64(std::string(63, 'x')))},
+  struct Cas {
+    const char* nom;
+    std::string corps;
+    const char* raison;  // what a bug report quotes
   };
-  for (const auto& [nom, corps] : cas) EXPECT_FALSE(lire_signature(corps).has_value()) << nom;
+  const Cas cas[] = {
+      {"signature vide", remplacer_ligne(1, ""), "signature mal encodée"},
+      {"signature tronquée", remplacer_ligne(1, ligne_sig.substr(0, ligne_sig.size() - 4)), "signature mal encodée"},
+      {"signature pas en base64", remplacer_ligne(1, std::string(ligne_sig.size(), '*')), "signature mal encodée"},
+      {"algorithme inconnu", remplacer_ligne(1, base64(autre_algo)), "algorithme de signature non pris en charge"},
+      {"préfixe du commentaire signé", remplacer_ligne(2, "trusted: file:jeu.zip"), "commentaire signé absent"},
+      {"signature globale courte", remplacer_ligne(3, base64(std::string(63, 'x'))), "signature globale mal encodée"},
+      {"commentaire non signé absent", remplacer_ligne(0, "comment: x"), "commentaire non signé absent"},
+      {"trois lignes", texte.substr(0, texte.rfind('\n', texte.size() - 2) + 1), "signature incomplète"},
+      {"trop longue", std::string(taille_max_signature + 1, 'x'), "signature trop longue"},
+  };
+  for (const auto& c : cas) {
+    const auto s = lire_signature(c.corps);
+    ASSERT_FALSE(s.has_value()) << c.nom;
+    EXPECT_EQ(s.error(), c.raison) << c.nom;
+  }
 }
 
 TEST_F(Minisign, RefusDansLOrdreDeMinisign) {

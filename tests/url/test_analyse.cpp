@@ -111,6 +111,33 @@ TEST(Analyse, erreurs_en_valeur) {
   }
 }
 
+// The whole text, as a bug report quotes it: the host's own reason follows the URL's.
+TEST(Analyse, erreurs_octet_pour_octet) {
+  const std::pair<const char*, const char*> table[] = {
+      {"", "URL invalide : schéma manquant"},
+      {"http://h:65536/", "URL invalide : port supérieur à 65535"},
+      {"http://h:8a/", "URL invalide : port non numérique"},
+      {"http://user@/", "URL invalide : hôte manquant après les identifiants"},
+      {"http:///", "URL invalide : hôte manquant"},
+      {"http://[::1/", "URL invalide : adresse IPv6 invalide : « ] » manquant"},
+      {"http://[1:2]/", "URL invalide : adresse IPv6 invalide : moins de huit groupes"},
+      {"http://[1::2::3]/", "URL invalide : adresse IPv6 invalide : « :: » en double"},
+      {"http://[::1.2.3.256]/", "URL invalide : adresse IPv6 invalide : octet IPv4 supérieur à 255"},
+      {"http://1.2.3.4.5/", "URL invalide : adresse IPv4 invalide : plus de quatre parties"},
+      {"http://1.2.3.256/", "URL invalide : adresse IPv4 invalide : valeur hors limites"},
+      {"http://1.2.x.4/", "URL invalide : adresse IPv4 invalide : partie non numérique"},
+      {"http://a<b/", "URL invalide : hôte invalide : caractère interdit dans un nom de domaine"},
+      {"foo://a<b/", "URL invalide : hôte invalide : caractère interdit"},
+      {"http://\xE2\x98\x83%00/", "URL invalide : nom de domaine invalide : caractère nul"},
+      {"http://xn--a.\xC3\xA9/", "URL invalide : nom de domaine invalide : refusé par libidn2 (IDN2_DISALLOWED)"},
+  };
+  for (const auto& [entree, attendu] : table) {
+    const auto url = analyser(entree);
+    ASSERT_FALSE(url) << entree << " acceptée : " << url->href();
+    EXPECT_EQ(url.error(), attendu) << entree;
+  }
+}
+
 TEST(Analyse, references_relatives) {
   const auto base = analyser("http://u:p@h:81/a/b/c?q#f");
   ASSERT_TRUE(base);

@@ -1,94 +1,39 @@
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { dirname, join, relative, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { afterEach, describe, expect, it } from 'vitest';
-import { phrasesErreur, type PhraseErreur } from '../../outils/erreurs/phrases-cpp';
-import { DICTIONNAIRES_APP, estCleApp, langue } from '../textes/i18n';
+import { langue, t } from '../textes/i18n';
 import { LANGUES, type IdLangue } from '../textes/langues';
-import { reconnaitre, texteErreur, type PhraseReconnue } from './erreurs';
+import { reconnaitre, TABLE_ERREURS, texteErreur, type EntreeErreur } from './erreurs';
 
-// The back end's sources behind the commands. Left out: url/ (its parser's reasons never leave it,
-// every caller answers with its own text) and shell/ (the window shell's own channel, window and
-// self-update texts, not answers of the back end's commands).
-const RACINE = resolve(dirname(fileURLToPath(import.meta.url)), '../../../src');
-const HORS = ['url', 'shell'];
-
-function sourcesCpp(): Record<string, string> {
-  const sources: Record<string, string> = {};
-  const parcourir = (dossier: string) => {
-    for (const nom of readdirSync(dossier)) {
-      const chemin = join(dossier, nom);
-      const relatif = relative(RACINE, chemin);
-      if (statSync(chemin).isDirectory()) {
-        if (!HORS.includes(relatif)) parcourir(chemin);
-      } else if (/\.(cpp|hpp)$/.test(nom)) sources[relatif] = readFileSync(chemin, 'utf8');
-    }
-  };
-  parcourir(RACINE);
-  return sources;
-}
-
-const PHRASES = phrasesErreur(sourcesCpp());
+const VARIABLE = /\{[a-z0-9_]+\}/g;
 const marque = (i: number) => `⟦${i}⟧`;
-/** The sentence as the back end would send it, each variable part replaced by a marker. */
-const exemple = (p: PhraseErreur) => p.morceaux.map((m, i) => (i === 0 ? m : marque(i - 1) + m)).join('');
-const estCode = (p: PhraseErreur) => p.morceaux.length === 1 && /^[a-z_]+$/.test(p.morceaux[0]!);
-
-/** Every fixed piece of the sentence lies in a key's fixed text: what is left to the holes is markers only. */
-function couverte(phrase: PhraseReconnue, cles: Set<string>): boolean {
-  cles.add(phrase.cle);
-  return Object.values(phrase.valeurs).every((v) => (typeof v === 'string' ? /^(⟦\d+⟧)*$/.test(v) : couverte(v, cles)));
+/** The entry's text as the back end would send it, each variable part replaced by a marker. */
+function exemple(e: EntreeErreur): string {
+  let i = 0;
+  return e.texte.replace(VARIABLE, () => marque(i++));
 }
+const fixe = (e: EntreeErreur) => e.texte.replace(VARIABLE, '').length;
+const PHRASES = TABLE_ERREURS.filter((e) => e.genre === 'phrase');
+const DIAGNOSTICS = TABLE_ERREURS.filter((e) => e.genre === 'diagnostic' && fixe(e) > 0);
 
 afterEach(() => {
   langue.value = 'en';
 });
 
-describe('sentences of the back end', () => {
-  it('the walk over the C++ sources finds the sentences of every module', () => {
-    const textes = PHRASES.map((p) => p.morceaux.join('{}'));
-    expect(PHRASES.length).toBeGreaterThan(50);
-    for (const attendu of [
-      'Archive corrompue, réessaie',
-      'Serveur Vexora injoignable : {}',
-      'Téléchargement interrompu : {} Mo reçus sur {} Mo. Vérifie ta connexion et relance.',
-      'Fichier indisponible sur le serveur (erreur {}). Réessaie dans quelques minutes.',
-      'Extraction impossible : lien symbolique hors du dossier : {}',
-      'Le port {} est déjà utilisé ({}). Vexora Games est peut-être déjà ouvert.',
-      'Ferme le jeu avant de le désinstaller.',
-      'Jeu inconnu',
-      'non_possede',
-    ])
-      expect(textes).toContain(attendu);
-    expect(textes.some((t) => t.startsWith('URL invalide'))).toBe(false);
-  });
-
-  it('every sentence has a dictionary key covering all of its fixed text, every code a "j.err." key', () => {
-    const sans: string[] = [];
-    for (const p of PHRASES) {
-      const texte = exemple(p);
-      if (estCode(p) && estCleApp(`j.err.${texte}`)) continue;
-      const phrase = reconnaitre(texte);
-      if (!phrase || !couverte(phrase, new Set())) sans.push(`${JSON.stringify(texte)} (${p.sources.join(', ')})`);
+describe('sentences of the back end (its error table)', () => {
+  it('every sentence is recognised as its own entry, each variable part as it came', () => {
+    const autres: string[] = [];
+    for (const e of PHRASES) {
+      const r = reconnaitre(exemple(e));
+      const attendues = Object.fromEntries(e.variables.map((nom, i) => [nom, marque(i)]));
+      if (r?.entree.code !== e.code || JSON.stringify(r.valeurs) !== JSON.stringify(attendues))
+        autres.push(`${e.code}: ${r ? `${r.entree.code} ${JSON.stringify(r.valeurs)}` : 'not recognised'}`);
     }
-    expect(sans).toEqual([]);
-  });
-
-  it('every "err." key serves a sentence the back end builds', () => {
-    const servies = new Set<string>();
-    for (const p of PHRASES) {
-      const phrase = reconnaitre(exemple(p));
-      if (phrase) couverte(phrase, servies);
-    }
-    const inutiles = Object.keys(DICTIONNAIRES_APP.fr!).filter((c) => c.startsWith('err.') && !servies.has(c));
-    expect(inutiles).toEqual([]);
+    expect(PHRASES.length).toBeGreaterThan(0);
+    expect(autres).toEqual([]);
   });
 
   it('in French every sentence is shown byte for byte as it came', () => {
     langue.value = 'fr';
-    const changees = PHRASES.filter((p) => !estCode(p))
-      .map(exemple)
-      .filter((texte) => texteErreur(texte) !== texte);
+    const changees = PHRASES.map(exemple).filter((texte) => texteErreur(texte) !== texte);
     expect(changees).toEqual([]);
   });
 
@@ -96,11 +41,22 @@ describe('sentences of the back end', () => {
     const restees: string[] = [];
     for (const { id } of LANGUES.filter((l) => l.id !== 'fr')) {
       langue.value = id;
-      for (const p of PHRASES.filter((q) => !estCode(q) && q.morceaux.join('').length >= 12)) {
-        if (texteErreur(exemple(p)) === exemple(p)) restees.push(`${id}: ${exemple(p)}`);
-      }
+      for (const e of PHRASES.filter((p) => fixe(p) >= 12)) if (texteErreur(exemple(e)) === exemple(e)) restees.push(`${id}: ${e.code}`);
     }
     expect(restees).toEqual([]);
+  });
+
+  it('a diagnostic is an internal error in every language, its detail as it came', () => {
+    const fautes: string[] = [];
+    for (const { id } of LANGUES) {
+      langue.value = id;
+      for (const e of DIAGNOSTICS) {
+        const rendu = texteErreur(exemple(e));
+        if (rendu !== t('err.interne', { detail: exemple(e) }) || !rendu.includes(exemple(e)) || rendu === exemple(e))
+          fautes.push(`${id}: ${e.code} → ${rendu}`);
+      }
+    }
+    expect(fautes).toEqual([]);
   });
 });
 
@@ -115,6 +71,12 @@ describe('error text', () => {
     ['en', 'Extraction impossible : Truncated input file (needed 120 bytes)', 'Extraction failed: Truncated input file (needed 120 bytes)'],
     ['ja', 'Signature du fichier introuvable sur le serveur (erreur 404) : installation bloquée par sécurité.', 'サーバー上にファイルの署名が見つかりません（エラー 404）：安全のためインストールを止めました。'],
     ['en', 'Lancement impossible : Permission denied\nsecond line', 'Can’t launch: Permission denied\nsecond line'],
+    // Two parts: the most fixed text, counting what the parts recognise, wins.
+    ['de', 'Extraction impossible : Truncated input file : No such file or directory', 'Entpacken nicht möglich: Truncated input file: No such file or directory'],
+    // A diagnostic: one internal-error sentence, the detail as it came; inside a sentence, as it came.
+    ['en', "Path contains '..'", "Internal error: Path contains '..'"],
+    ['fr', 'fork', 'Erreur interne : fork'],
+    ['ja', "Extraction impossible : Path contains '..'", "展開できません：Path contains '..'"],
   ])('%s: %s', (id, erreur, attendu) => {
     langue.value = id;
     expect(texteErreur(erreur)).toBe(attendu);
@@ -135,5 +97,6 @@ describe('error text', () => {
     expect(texteErreur('session')).toBe('Deine Sitzung ist abgelaufen: Melde dich erneut an.');
     expect(texteErreur('reseau')).toMatch(/ ist nicht erreichbar\. Prüfe deine Verbindung\.$/);
     expect(texteErreur('reseau')).not.toContain('{hote}');
+    expect(texteErreur('envoi_en_cours')).toBe('Diese Aufrufe werden bereits gesendet.');
   });
 });

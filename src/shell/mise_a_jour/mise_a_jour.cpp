@@ -26,7 +26,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
   auto cle = lire_cle_publique(config.cle_publique);
   if (!cle) return std::unexpected(cle.error());
   auto signature = lire_signature(offre.signature);
-  if (!signature) return std::unexpected(std::string(texte_signature_invalide));
+  if (!signature) return std::unexpected(texte_de<Erreur::signature_invalide>());
   VerificationMinisign verification(*cle, *signature);
   // A signature made with another key fails here, before any byte is downloaded.
   if (auto entete = verification.verifier_entete(); !entete) return entete;
@@ -61,7 +61,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
       });
   if (erreur) return std::unexpected(*erreur);
   // Cut or stalled mid-body (the client gives up on a silent server): the installer's words.
-  if (!fin && corps_commence) return std::unexpected("Téléchargement interrompu, réessaie : " + fin.error());
+  if (!fin && corps_commence) return echec<Erreur::telechargement_interrompu>(fin.error());
   if (!fin) return echec<Erreur::maj_echec>(fin.error());
   if (total && recu != *total) return echec<Erreur::maj_incomplete>();
   if (auto ferme = fichier->fermer(); !ferme) return echec<Erreur::maj_ecriture>(ferme.error());

@@ -1,16 +1,10 @@
-import { readFileSync } from 'node:fs';
-import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { describe, expect, it, vi } from 'vitest';
+import { TABLE_ERREURS } from '../../noyau/erreurs';
 import { DICTIONNAIRES_APP } from '../../textes/i18n';
-import { creerMiseAJour, REFUS_DEFINITIFS, type ShellMiseAJour } from './miseAJour';
+import { creerMiseAJour, type ShellMiseAJour } from './miseAJour';
 
-/** A text constant of the shell's C++ sources: its adjacent string literals joined. */
-function constanteCpp(fichier: string, nom: string): string | undefined {
-  const source = readFileSync(resolve(dirname(fileURLToPath(import.meta.url)), '../../../../src/shell/commun', fichier), 'utf8');
-  const valeur = new RegExp(`\\b${nom}\\s*=([^;]*);`).exec(source)?.[1];
-  return valeur === undefined ? undefined : [...valeur.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((m) => m[1]).join('');
-}
+/** What the shell answers for an entry of the error table (its French text). */
+const texteDuCode = (code: string) => TABLE_ERREURS.find((e) => e.code === code)?.texte;
 
 function coquille(verifier: () => Promise<unknown>, installer: (p: (r: number, t: number | null) => void) => Promise<void> = async () => {}) {
   const journal: string[] = [];
@@ -109,10 +103,11 @@ describe('update check and install', () => {
   });
 
   it.each([
-    ['c.maj_paquet', 'texte_maj_par_paquet'],
-    ['c.maj_dossier_protege', 'texte_maj_dossier_protege'],
-  ] as const)('the shell’s refusal %s is the French text of its key, and shows that key', async (cle, constante) => {
-    const phrase = constanteCpp('installation_paquet.hpp', constante);
+    ['err.maj_paquet', 'maj_paquet'],
+    ['err.maj_dossier_protege', 'maj_dossier_protege'],
+  ] as const)('the shell’s refusal %s is the French text of its key, and shows that key', async (cle, code) => {
+    const phrase = texteDuCode(code);
+    expect(phrase).toBeDefined();
     expect(phrase).toBe(DICTIONNAIRES_APP.fr?.[cle]);
     const { shell, journal } = coquille(async () => ({ version: '0.2.0' }), async () => Promise.reject(phrase));
     const maj = creerMiseAJour(shell);
@@ -125,13 +120,12 @@ describe('update check and install', () => {
 
   it('a refusal is recognised whole only: a longer or other text is the generic failure', async () => {
     const fr = DICTIONNAIRES_APP.fr!;
-    for (const rejet of [`${fr['c.maj_paquet']} `, `mise à jour : ${fr['c.maj_dossier_protege']}`, fr['c.maj_echec']!]) {
+    for (const rejet of [`${fr['err.maj_paquet']} `, `mise à jour : ${fr['err.maj_dossier_protege']}`, fr['c.maj_echec']!]) {
       const { shell } = coquille(async () => ({ version: '0.2.0' }), async () => Promise.reject(rejet));
       const maj = creerMiseAJour(shell);
       await maj.rechercher();
       await maj.installer();
       expect(maj.echec.value).toEqual({ cle: 'c.maj_echec', detail: rejet });
     }
-    expect(REFUS_DEFINITIFS).not.toContain('c.maj_echec');
   });
 });

@@ -1,8 +1,9 @@
 import { signal } from '@preact/signals';
 import { CONFIGURATION } from '../../jeux/catalogue';
 import type { VxgShell } from '../../noyau/shell';
+import { codeErreur } from '../../noyau/erreurs';
 import { texteDeRejet } from '../../noyau/pont';
-import { DICTIONNAIRES_APP, type CleApp } from '../../textes/i18n';
+import type { CleApp } from '../../textes/i18n';
 
 /** The running version; the back end announces the same one to the service. */
 export const VERSION_APPLICATION = CONFIGURATION.version;
@@ -15,13 +16,12 @@ export type EtatMiseAJour =
   | { nom: 'err' };
 
 /**
- * Refusals that no retry cures (a copy the package manager or another user installed). The shell
- * answers them with the French text of their key, which finds the key back.
+ * The shell's refusals that no retry cures (a copy the package manager or another user installed),
+ * found back by their code in the error table; any other failure is the generic one.
  */
-export const REFUS_DEFINITIFS: readonly CleApp[] = ['c.maj_paquet', 'c.maj_dossier_protege'];
-
 function cleEchec(detail: string): CleApp {
-  return REFUS_DEFINITIFS.find((cle) => DICTIONNAIRES_APP.fr?.[cle] === detail) ?? 'c.maj_echec';
+  const code = codeErreur(detail);
+  return code === 'maj_paquet' || code === 'maj_dossier_protege' ? `err.${code}` : 'c.maj_echec';
 }
 
 /** What the shell offers for updating; absent outside the shell (the preview never has an update). */
