@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/service/tables_caracteres.cpp: the single-byte charsets that response bodies may name,
+"""Writes src/http/tables_caracteres.cpp: the single-byte charsets that response bodies may name,
 each byte decoded by the C library's iconv on the machine that runs this script (glibc), so that the
 program's own converter decodes them exactly as iconv did. Labels that iconv does not know are left
 out: such bodies are read as UTF-8. The Latin-1 family is read as windows-1252, as browsers do."""
@@ -110,7 +110,7 @@ def main(sortie):
     noms = sorted(tables)
     with open(sortie, "w") as f:
         f.write("// Written by scripts/tables_caracteres.py: do not edit.\n")
-        f.write('#include "service/tables_caracteres.hpp"\n\nnamespace vxg {\nnamespace {\n\n')
+        f.write('#include "http/tables_caracteres.hpp"\n\nnamespace vxg {\nnamespace {\n\n')
         for nom in noms:
             f.write("constexpr MoitieHaute %s = {\n" % ident(nom))
             t = tables[nom]
@@ -129,4 +129,4 @@ def ident(nom):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "src/service/tables_caracteres.cpp")
+    main(sys.argv[1] if len(sys.argv) > 1 else "src/http/tables_caracteres.cpp")

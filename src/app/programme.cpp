@@ -10,7 +10,7 @@
 #include "erreurs/erreurs.hpp"
 #include "installation/limite_pendant_jeu.hpp"
 #include "relais/serveur.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 
 namespace vxg {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "service/texte_corps.hpp"
+#include "http/texte_corps.hpp"
 
 namespace vxg {
 

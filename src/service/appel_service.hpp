@@ -8,7 +8,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "etat/config.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "version_programme.hpp"
 
 namespace vxg {

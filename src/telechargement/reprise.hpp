@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "telechargement/minisign.hpp"
 
 namespace vxg::telechargement {

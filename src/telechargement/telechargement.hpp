@@ -9,7 +9,7 @@
 #include <string>
 
 #include "etat/config.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 
 namespace vxg {
 

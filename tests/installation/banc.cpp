@@ -1,7 +1,7 @@
 #include "banc.hpp"
 
 #include "etat/dossiers.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "zip_ecrit.hpp"
 
 namespace fs = std::filesystem;

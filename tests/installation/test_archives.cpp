@@ -13,7 +13,7 @@
 #include "installation/trouver_exe.hpp"
 #include "outils_essai.hpp"
 #include "serveur_tls.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "service_demo.hpp"
 #include "telechargement/extraction.hpp"
 #include "telechargement/minisign.hpp"

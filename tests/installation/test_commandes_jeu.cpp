@@ -15,7 +15,7 @@
 #include "banc.hpp"
 #include "etat/installes.hpp"
 #include "installation/commandes_installation.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "telechargement/extraction.hpp"
 #include "zip_ecrit.hpp"
 

@@ -23,7 +23,7 @@
 #include "installation/limite_pendant_jeu.hpp"
 #include "outils_essai.hpp"
 #include "serveur_tls.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "service_demo.hpp"
 #include "telechargement/telechargement.hpp"
 

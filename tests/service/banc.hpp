@@ -12,7 +12,7 @@
 
 #include "etat/application.hpp"
 #include "etat/etat.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "service_demo.hpp"
 
 namespace vxg::test {

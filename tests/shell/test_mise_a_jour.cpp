@@ -9,7 +9,7 @@
 #include "erreurs/erreurs.hpp"
 #include "outils_essai.hpp"
 #include "serveur_tls.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "shell/mise_a_jour/installation_paquet.hpp"
 #include "shell/mise_a_jour/mise_a_jour.hpp"
 #include "telechargement/minisign.hpp"

@@ -13,7 +13,7 @@
 
 #include "outils_essai.hpp"
 #include "serveur_tls.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "telechargement/extraction.hpp"
 #include "telechargement/reprise.hpp"
 #include "telechargement/telechargement.hpp"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "shell/gtk/etat_coquille.hpp"
 #include "shell/gtk/fil_principal.hpp"
 #include "url/url.hpp"

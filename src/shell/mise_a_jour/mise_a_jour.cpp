@@ -1,7 +1,7 @@
 #include "shell/mise_a_jour/mise_a_jour.hpp"
 
 #include "erreurs/erreurs.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "shell/mise_a_jour/installation_paquet.hpp"
 #include "shell/mise_a_jour/fichier_temporaire.hpp"
 #include "shell/mise_a_jour/remplacement.hpp"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "banc.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 
 namespace vxg::test {
 namespace {

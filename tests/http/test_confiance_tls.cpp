@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "banc.hpp"
-#include "service/confiance_tls.hpp"
+#include "http/confiance_tls.hpp"
 
 namespace vxg::test {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "etat/config.hpp"
 #include "etat/etat.hpp"
-#include "service/limiteur_debit.hpp"
+#include "http/limiteur_debit.hpp"
 
 namespace vxg {
 

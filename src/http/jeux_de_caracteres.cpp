@@ -1,9 +1,9 @@
-#include "service/jeux_de_caracteres.hpp"
+#include "http/jeux_de_caracteres.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "service/tables_caracteres.hpp"
+#include "http/tables_caracteres.hpp"
 #include "texte/utf8.hpp"
 
 namespace vxg {

@@ -1,6 +1,6 @@
-#include "service/texte_corps.hpp"
+#include "http/texte_corps.hpp"
 
-#include "service/jeux_de_caracteres.hpp"
+#include "http/jeux_de_caracteres.hpp"
 #include "texte/utf8.hpp"
 
 namespace vxg {

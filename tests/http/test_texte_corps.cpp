@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "service/texte_corps.hpp"
+#include "http/texte_corps.hpp"
 
 namespace vxg {
 namespace {

@@ -1,4 +1,4 @@
-#include "service/limiteur_debit.hpp"
+#include "http/limiteur_debit.hpp"
 
 #include <algorithm>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "service/confiance_tls.hpp"
+#include "http/confiance_tls.hpp"
 
 namespace vxg {
 namespace {

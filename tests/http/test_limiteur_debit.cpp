@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "banc.hpp"
-#include "service/client_http.hpp"
-#include "service/limiteur_debit.hpp"
+#include "http/client_http.hpp"
+#include "http/limiteur_debit.hpp"
 
 namespace vxg::test {
 namespace {

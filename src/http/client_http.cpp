@@ -1,4 +1,4 @@
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 
 #include <curl/curl.h>
 
@@ -12,7 +12,7 @@
 #include "plateforme/descripteurs.hpp"
 #include "texte/casse.hpp"
 #include "texte/nombres.hpp"
-#include "service/confiance_tls.hpp"
+#include "http/confiance_tls.hpp"
 #include "url/url.hpp"
 
 namespace vxg {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "service/jeux_de_caracteres.hpp"
-#include "service/tables_caracteres.hpp"
+#include "http/jeux_de_caracteres.hpp"
+#include "http/tables_caracteres.hpp"
 
 namespace vxg {
 namespace {

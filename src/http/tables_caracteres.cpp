@@ -1,5 +1,5 @@
 // Written by scripts/tables_caracteres.py: do not edit.
-#include "service/tables_caracteres.hpp"
+#include "http/tables_caracteres.hpp"
 
 namespace vxg {
 namespace {

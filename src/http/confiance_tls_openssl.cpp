@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "erreurs/erreurs.hpp"
-#include "service/confiance_tls.hpp"
+#include "http/confiance_tls.hpp"
 
 namespace vxg {
 namespace {
