@@ -17,7 +17,7 @@
 
 #include "config_deploiement.hpp"
 #include "outils_banc.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "telechargement/telechargement.hpp"
 
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "outils_banc.hpp"
-#include "service/client_http.hpp"
+#include "http/client_http.hpp"
 #include "telechargement/telechargement.hpp"
 
 namespace fs = std::filesystem;
