@@ -58,12 +58,14 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(ipv6_deux_points_final, diagnostic, "adresse IPv6 invalide : « : » final")                                     \
   X(ipv6_caractere_inattendu, diagnostic, "adresse IPv6 invalide : caractère inattendu")                           \
   X(ipv6_moins_de_huit_groupes, diagnostic, "adresse IPv6 invalide : moins de huit groupes")
-#define VXG_ERREURS_PLATEFORME(X)                                       \
-  X(fork, diagnostic, "fork")                                           \
-  X(dossier_personnel, phrase, "dossier personnel introuvable (HOME)")  \
-  X(dossier_localappdata, phrase, "dossier LocalAppData introuvable")   \
-  X(ouverture, phrase, "ouverture impossible")                          \
-  X(erreur_windows, diagnostic, "erreur {code}")
+#define VXG_ERREURS_PLATEFORME(X)                                                                         \
+  X(fork, diagnostic, "fork")                                                                             \
+  X(dossier_personnel, phrase, "dossier personnel introuvable (HOME)")                                    \
+  X(dossier_localappdata, phrase, "dossier LocalAppData introuvable")                                     \
+  X(ouverture, phrase, "ouverture impossible")                                                            \
+  X(erreur_windows, diagnostic, "erreur {code}")                                                          \
+  X(processus_enfants_windows, diagnostic, "fin des processus enfants non prise en charge sous Windows")  \
+  X(remplacement_processus_windows, diagnostic, "remplacement du processus non pris en charge sous Windows")
 #define VXG_ERREURS_ETAT(X)                                                 \
   X(verrou_casse, diagnostic, "poisoned lock: another task failed inside")  \
   X(lecture, phrase, "lecture impossible")                                  \

@@ -10,6 +10,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "plateforme/descripteurs.hpp"
+#include "texte/blancs.hpp"
 #include "texte/casse.hpp"
 #include "texte/nombres.hpp"
 #include "http/confiance_tls.hpp"
@@ -26,13 +27,6 @@ int proteger_socket(void*, curl_socket_t socket, curlsocktype) {
 
 // Idle easy handles kept for reuse; each one keeps its own live connections.
 constexpr std::size_t poignees_gardees = 8;
-
-std::string_view rogner(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
 
 std::once_flag init_curl;
 bool curl_pret = false;
@@ -160,8 +154,9 @@ size_t recevoir_entete(char* donnees, size_t taille, size_t nombre, void* p) {
   auto deux_points = ligne.find(':');
   if (deux_points == std::string_view::npos) return n;
   try {
-    std::string nom = texte::minuscules_ascii(rogner(ligne.substr(0, deux_points)));
-    t->entetes.emplace_back(std::move(nom), std::string(rogner(ligne.substr(deux_points + 1))));
+    constexpr auto cr_lf = texte::FinDeLigne::retiree;
+    std::string nom = texte::minuscules_ascii(texte::rogner_http(ligne.substr(0, deux_points), cr_lf));
+    t->entetes.emplace_back(std::move(nom), std::string(texte::rogner_http(ligne.substr(deux_points + 1), cr_lf)));
     return n;
   } catch (...) {
     t->erreur_rappel = texte_de<Erreur::memoire_insuffisante>();

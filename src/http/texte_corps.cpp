@@ -1,38 +1,24 @@
 #include "http/texte_corps.hpp"
 
 #include "http/jeux_de_caracteres.hpp"
+#include "texte/blancs.hpp"
+#include "texte/casse.hpp"
 #include "texte/utf8.hpp"
 
 namespace vxg {
-namespace {
-
-std::string_view rogner(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string minuscules(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
-}
-
-}  // namespace
 
 std::string charset_de(std::string_view content_type) {
   std::size_t debut = content_type.find(';');
   while (debut != std::string_view::npos) {
     std::size_t fin = content_type.find(';', debut + 1);
-    std::string_view parametre =
-        rogner(content_type.substr(debut + 1, fin == std::string_view::npos ? std::string_view::npos : fin - debut - 1));
+    const std::size_t longueur = fin == std::string_view::npos ? std::string_view::npos : fin - debut - 1;
+    std::string_view parametre = texte::rogner_http(content_type.substr(debut + 1, longueur));
     std::size_t egal = parametre.find('=');
-    if (egal != std::string_view::npos && minuscules(rogner(parametre.substr(0, egal))) == "charset") {
-      std::string_view valeur = rogner(parametre.substr(egal + 1));
+    if (egal != std::string_view::npos && texte::minuscules_ascii(texte::rogner_http(parametre.substr(0, egal))) == "charset") {
+      std::string_view valeur = texte::rogner_http(parametre.substr(egal + 1));
       if (valeur.size() >= 2 && valeur.front() == '"' && valeur.back() == '"')
         valeur = valeur.substr(1, valeur.size() - 2);
-      return minuscules(rogner(valeur));
+      return texte::minuscules_ascii(texte::rogner_http(valeur));
     }
     debut = fin;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "texte/hex.hpp"
 #include "texte/utf8.hpp"
 
 namespace vxg::relais {
@@ -144,18 +145,11 @@ private:
     }
   }
 
-  static int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   bool quatre_hex(char32_t& p) {
     if (i_ + 4 > t_.size()) return false;
     p = 0;
     for (int k = 0; k < 4; ++k) {
-      int h = hex(t_[i_ + k]);
+      int h = texte::valeur_hex(t_[i_ + k]);
       if (h < 0) return false;
       p = (p << 4) | static_cast<char32_t>(h);
     }

@@ -1,6 +1,7 @@
 #include "relais/texte.hpp"
 
 #include "texte/blancs.hpp"
+#include "texte/pourcent.hpp"
 #include "texte/utf8.hpp"
 
 namespace vxg::relais {
@@ -70,29 +71,10 @@ std::string premiers_caracteres(std::string_view texte, std::size_t n) {
 
 namespace {
 
-int valeur_hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "+" as a space, then %XX decoded, then ill-formed UTF-8 replaced: the URL standard's reading of
 // one name or value, in one pass for the common valid case.
 std::string decoder_composant(std::string_view morceau) {
-  std::string octets;
-  octets.reserve(morceau.size());
-  for (std::size_t i = 0; i < morceau.size(); ++i) {
-    const char c = morceau[i];
-    if (c == '+') {
-      octets.push_back(' ');
-    } else if (c == '%' && i + 2 < morceau.size() && valeur_hex(morceau[i + 1]) >= 0 && valeur_hex(morceau[i + 2]) >= 0) {
-      octets.push_back(static_cast<char>(valeur_hex(morceau[i + 1]) * 16 + valeur_hex(morceau[i + 2])));
-      i += 2;
-    } else {
-      octets.push_back(c);
-    }
-  }
+  std::string octets = texte::decoder_pourcent(morceau, texte::Plus::espace);
   if (texte::est_utf8_valide(octets)) return octets;
   return texte::reparer_utf8(octets);
 }

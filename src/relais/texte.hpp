@@ -24,10 +24,6 @@ std::string_view rogner(std::string_view texte);
 // The first `n` characters (code points) of valid UTF-8.
 std::string premiers_caracteres(std::string_view texte, std::size_t n);
 
-// The relay's names for the shared checks.
-inline bool utf8_valide(std::string_view octets) { return texte::est_utf8_valide(octets); }
-inline std::string utf8_remplace(std::string_view octets) { return texte::reparer_utf8(octets); }
-
 // application/x-www-form-urlencoded: pairs split at "&" and at the first "=", "+" read as a
 // space, percent escapes decoded, ill-formed UTF-8 replaced.
 // (The same reading as the URL module's form parser, written for the relay's hot path.)

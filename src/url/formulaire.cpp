@@ -1,7 +1,6 @@
 #include "url/formulaire.hpp"
 
-#include <algorithm>
-
+#include "texte/pourcent.hpp"
 #include "texte/utf8.hpp"
 #include "url/pourcent.hpp"
 
@@ -10,9 +9,7 @@ namespace vxg::url {
 namespace {
 
 std::string decoder_composant(std::string_view octets) {
-  std::string texte(octets);
-  std::replace(texte.begin(), texte.end(), '+', ' ');
-  return texte::reparer_utf8(decoder_pourcent(texte));
+  return texte::reparer_utf8(texte::decoder_pourcent(octets, texte::Plus::espace));
 }
 
 }  // namespace

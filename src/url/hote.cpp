@@ -1,6 +1,7 @@
 #include "url/hote.hpp"
 
 #include "erreurs/erreurs.hpp"
+#include "texte/pourcent.hpp"
 #include "texte/utf8.hpp"
 #include "url/idna.hpp"
 #include "url/pourcent.hpp"
@@ -47,7 +48,7 @@ std::expected<Hote, std::string> analyser_hote(std::string_view entree, bool non
     return analyser_hote_opaque(entree);
   }
   if (entree.empty()) return echec<Erreur::hote_vide>();
-  const std::string domaine = texte::reparer_utf8(decoder_pourcent(entree));
+  const std::string domaine = texte::reparer_utf8(texte::decoder_pourcent(entree));
   auto ascii = domaine_vers_ascii(domaine);
   if (!ascii) return std::unexpected(ascii.error());
   for (const char c : *ascii) {

@@ -1,8 +1,8 @@
 #include <optional>
 
 #include "erreurs/erreurs.hpp"
+#include "texte/hex.hpp"
 #include "url/hote.hpp"
-#include "url/pourcent.hpp"
 
 namespace vxg::url {
 
@@ -38,8 +38,8 @@ std::expected<Ipv6, std::string> analyser_ipv6(std::string_view entree) {
     }
     unsigned valeur = 0;
     std::size_t longueur = 0;
-    while (longueur < 4 && !fin() && est_hex(static_cast<unsigned char>(car(position)))) {
-      valeur = valeur * 16 + static_cast<unsigned>(valeur_hex(static_cast<unsigned char>(car(position))));
+    while (longueur < 4 && !fin() && texte::valeur_hex(car(position)) >= 0) {
+      valeur = valeur * 16 + static_cast<unsigned>(texte::valeur_hex(car(position)));
       ++position;
       ++longueur;
     }

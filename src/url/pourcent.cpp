@@ -4,16 +4,6 @@
 
 namespace vxg::url {
 
-bool est_hex(char32_t c) {
-  return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
-}
-
-int valeur_hex(char32_t c) {
-  if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-  if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a' + 10);
-  return static_cast<int>(c - U'A' + 10);
-}
-
 bool dans_ensemble(char32_t c, Ensemble ensemble) {
   if (c <= 0x1F || c > 0x7E) return true;
   switch (ensemble) {
@@ -68,23 +58,6 @@ std::string encoder_pourcent(std::string_view texte, Ensemble ensemble, bool esp
   std::string sortie;
   sortie.reserve(texte.size());
   for (const char32_t point : texte::decoder_utf8(texte)) ajouter_encode(sortie, point, ensemble, espace_en_plus);
-  return sortie;
-}
-
-std::string decoder_pourcent(std::string_view octets) {
-  std::string sortie;
-  sortie.reserve(octets.size());
-  for (std::size_t i = 0; i < octets.size(); ++i) {
-    const auto c = static_cast<unsigned char>(octets[i]);
-    if (c == '%' && i + 2 < octets.size() && est_hex(static_cast<unsigned char>(octets[i + 1])) &&
-        est_hex(static_cast<unsigned char>(octets[i + 2]))) {
-      sortie.push_back(static_cast<char>(valeur_hex(static_cast<unsigned char>(octets[i + 1])) * 16 +
-                                         valeur_hex(static_cast<unsigned char>(octets[i + 2]))));
-      i += 2;
-    } else {
-      sortie.push_back(static_cast<char>(c));
-    }
-  }
   return sortie;
 }
 

@@ -25,11 +25,4 @@ void ajouter_encode(std::string& sortie, char32_t point, Ensemble ensemble, bool
 // UTF-8 percent-encodes a whole text; ill-formed UTF-8 is encoded as U+FFFD.
 std::string encoder_pourcent(std::string_view texte, Ensemble ensemble, bool espace_en_plus = false);
 
-// Percent-decodes bytes: %XX with two hex digits becomes that byte, anything else is kept as is.
-// The result may be any byte sequence (not necessarily UTF-8).
-std::string decoder_pourcent(std::string_view octets);
-
-bool est_hex(char32_t c);
-int valeur_hex(char32_t c);
-
 }  // namespace vxg::url

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "relais/texte.hpp"
+#include "texte/utf8.hpp"
 #include "url/formulaire.hpp"
-#include "url/utf8.hpp"
 
 namespace vxg::relais {
 namespace {
@@ -16,15 +16,14 @@ TEST(Texte, RemplacementUtf8) {
       {"", ""}, {"abc", "abc"}, {"é", "é"}, {"\xC3", r}, {"\xFF", r}, {"a\xE2\x82", "a" + r},
       {"\xED\xA0\x80", r + r + r}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, {"\xF4\x90\x80\x80", r + r + r + r},
       {"\xE0\x80\xAF", r + r + r}, {"\xC0\xAF", r + r}, {"x\xF0\x9F\x98", "x" + r}};
-  for (const auto& [entree, attendu] : cas) EXPECT_EQ(utf8_remplace(entree), attendu) << entree;
+  for (const auto& [entree, attendu] : cas) EXPECT_EQ(texte::reparer_utf8(entree), attendu) << entree;
   std::mt19937 hasard(99);
   for (int i = 0; i < 2000; ++i) {
     std::string s(1 + hasard() % 12, '\0');
     for (char& c : s) c = static_cast<char>(hasard() % 2 ? 0x80 + hasard() % 0x80 : hasard() % 0x100);
-    const std::string repare = utf8_remplace(s);
-    ASSERT_TRUE(utf8_valide(repare)) << s;
-    EXPECT_EQ(utf8_valide(s), repare == s) << s;
-    EXPECT_EQ(repare, url::utf8_valide(s));
+    const std::string repare = texte::reparer_utf8(s);
+    ASSERT_TRUE(texte::est_utf8_valide(repare)) << s;
+    EXPECT_EQ(texte::est_utf8_valide(s), repare == s) << s;
   }
 }
 

@@ -13,5 +13,26 @@ TEST(Blancs, EspacesUnicode) {
     EXPECT_FALSE(est_blanc(c)) << std::hex << static_cast<std::uint32_t>(c);
 }
 
+TEST(Blancs, RognerHttp) {
+  struct Cas {
+    std::string_view entree, valeur, ligne;  // trimmed as a value, then as a raw header line
+  };
+  const Cas table[] = {
+      {"", "", ""},
+      {" \t text/html \t", "text/html", "text/html"},
+      {"a b", "a b", "a b"},
+      {" x\r\n", "x\r\n", "x"},
+      {"x \r \n\t", "x \r \n", "x"},
+      {"\r\nx", "\r\nx", "\r\nx"},  // CR LF go only at the end of a line
+      {"\vx\f", "\vx\f", "\vx\f"},  // Unicode white space that HTTP's is not
+      {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},
+      {" \t\r\n", "\r\n", ""},
+  };
+  for (const auto& c : table) {
+    EXPECT_EQ(rogner_http(c.entree), c.valeur) << testing::PrintToString(c.entree);
+    EXPECT_EQ(rogner_http(c.entree, FinDeLigne::retiree), c.ligne) << testing::PrintToString(c.entree);
+  }
+}
+
 }  // namespace
 }  // namespace vxg::texte

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "texte/pourcent.hpp"
 #include "url/pourcent.hpp"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(Pourcent, decodage_garde_ce_qui_n_est_pas_un_octet_encode) {
       {"+", "+"},
   };
   for (const auto& [entree, attendu] : table)
-    EXPECT_EQ(vxg::url::decoder_pourcent(entree), attendu) << "entrée « " << entree << " »";
+    EXPECT_EQ(vxg::texte::decoder_pourcent(entree), attendu) << "entrée « " << entree << " »";
 }
 
 }  // namespace

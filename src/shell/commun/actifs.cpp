@@ -4,33 +4,10 @@
 #include <brotli/decode.h>
 
 #include "erreurs/erreurs.hpp"
+#include "texte/pourcent.hpp"
 
 namespace vxg::shell {
 namespace {
-
-int valeur_hexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Percent-decodes a path; a malformed escape is kept as it is (it then matches nothing).
-std::string decoder_chemin(std::string_view chemin) {
-  std::string r;
-  for (std::size_t i = 0; i < chemin.size(); ++i) {
-    if (chemin[i] == '%' && i + 2 < chemin.size()) {
-      int h = valeur_hexa(chemin[i + 1]), l = valeur_hexa(chemin[i + 2]);
-      if (h >= 0 && l >= 0) {
-        r.push_back(static_cast<char>(h * 16 + l));
-        i += 2;
-        continue;
-      }
-    }
-    r.push_back(chemin[i]);
-  }
-  return r;
-}
 
 ReponseActif texte(int statut, std::string corps) {
   return {statut, "text/plain", std::move(corps), false};
@@ -56,7 +33,8 @@ std::expected<std::string, std::string> decompresser(const Actif& actif) {
 }
 
 ReponseActif servir_actif(std::span<const Actif> table, std::string_view chemin) {
-  std::string c = decoder_chemin(chemin);
+  // A malformed escape is kept as it is: it then matches nothing.
+  std::string c = texte::decoder_pourcent(chemin);
   if (c.empty() || c == "/") c = "/index.html";
   const Actif* actif = trouver_actif(table, c);
   if (actif == nullptr) return texte(404, "introuvable : " + c);

@@ -1,21 +1,13 @@
 // Start-up in order, the window, the event loop, and the end of the process.
 #include "shell/gtk/coquille.hpp"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 #include <filesystem>
-#include <fstream>
-#include <linux/close_range.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "erreurs/erreurs.hpp"
 #include "etat/dossiers.hpp"
-#include "plateforme/erreur_systeme.hpp"
+#include "plateforme/remplacement_processus.hpp"
 #include "relais/etat_relais.hpp"
 #include "shell/commun/adresses.hpp"
 #include "shell/commun/csp.hpp"
@@ -146,58 +138,16 @@ void creer_fenetre(Coquille& c) {
   gtk_widget_grab_focus(GTK_WIDGET(c.vue));
 }
 
-// The web engine's helper processes are our children: ended and reaped before an exec, else they
-// would stay as zombies of the new image, which knows nothing of them. Our ends of their channels
-// are closed first: they then leave on their own, writing what they still held (the page's local
-// storage, where a language choice made a moment ago may wait), and are only killed if they linger.
-void finir_enfants() {
-  std::vector<pid_t> enfants;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
-    pid_t pid = std::atoi(e.path().filename().c_str());
-    if (pid <= 0) continue;
-    std::ifstream stat(e.path() / "stat");
-    std::string ligne;
-    if (!std::getline(stat, ligne) || ligne.rfind(')') == std::string::npos) continue;
-    std::istringstream reste(ligne.substr(ligne.rfind(')') + 2));
-    char etat = 0;
-    pid_t parent = 0;
-    if (reste >> etat >> parent && parent == ::getpid()) enfants.push_back(pid);
-  }
-  ::close_range(3, ~0U, 0);
-  const gint64 debut = g_get_monotonic_time();
-  bool termine = false;
-  for (pid_t p : enfants) {
-    while (::waitpid(p, nullptr, WNOHANG) == 0) {
-      const gint64 ecoule = g_get_monotonic_time() - debut;
-      if (!termine && ecoule > 2 * G_USEC_PER_SEC) {
-        for (pid_t q : enfants) ::kill(q, SIGTERM);
-        termine = true;
-      }
-      if (ecoule > 4 * G_USEC_PER_SEC) {
-        ::kill(p, SIGKILL);
-        ::waitpid(p, nullptr, 0);
-        break;
-      }
-      g_usleep(10000);
-    }
-  }
-}
-
 [[noreturn]] void finir(Coquille& c) {
   std::fflush(stdout);
   std::fflush(stderr);
   if (c.redemarrer && c.executable) {
     rendre_la_session(c);
     // The new image inherits no socket (the relay's port above all) nor other file: all are closed.
-    finir_enfants();
-    std::vector<char*> argv;
-    for (auto& a : c.arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    if (auto fini = finir_enfants(); !fini) std::fprintf(stderr, "vexora-games : %s\n", fini.error().c_str());
     // A new program that cannot start gives way to the one it replaced.
-    auto demarre = demarrer_ou_revenir(*c.executable, [&](const std::filesystem::path& p) -> std::expected<void, std::string> {
-      ::execv(p.c_str(), argv.data());
-      return echec<Erreur::systeme>(texte_erreur(std::error_code(errno, std::generic_category())));
+    auto demarre = demarrer_ou_revenir(*c.executable, [&](const std::filesystem::path& p) {
+      return remplacer_processus(p, c.arguments);
     });
     std::fprintf(stderr, "redémarrage impossible : %s\n", demarre ? "" : demarre.error().c_str());
     std::_Exit(1);

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
 
 #include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
@@ -19,7 +18,7 @@ namespace {
 constexpr int essais_de_nom = 100;
 
 // strerror's words for errno, read at once.
-std::string raison_systeme() { return texte_erreur(std::error_code(errno, std::generic_category())); }
+std::string raison_systeme() { return texte_errno(errno); }
 
 }  // namespace
 

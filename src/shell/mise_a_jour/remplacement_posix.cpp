@@ -17,7 +17,7 @@ namespace {
 // The entry with the system's text for errno as its last part (strerror's own words).
 template <Erreur e, class... Valeurs>
 std::unexpected<std::string> echec_systeme(const Valeurs&... valeurs) {
-  const std::string raison = texte_erreur(std::error_code(errno, std::generic_category()));
+  const std::string raison = texte_errno(errno);
   return echec<e>(valeurs..., raison);
 }
 
