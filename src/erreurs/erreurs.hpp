@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,8 +68,7 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(remplacement_processus_windows, diagnostic, "remplacement du processus non pris en charge sous Windows")
 #define VXG_ERREURS_ETAT(X)                                                 \
   X(verrou_casse, diagnostic, "poisoned lock: another task failed inside")  \
-  X(lecture, phrase, "lecture impossible")                                  \
-  X(ecriture, phrase, "écriture impossible")
+  X(lecture, phrase, "lecture impossible")
 #define VXG_ERREURS_CATALOGUE(X)                                               \
   X(jeu_inconnu, phrase, "Jeu inconnu")                                        \
   X(catalogue_json_invalide, diagnostic, "JSON invalide")                      \
@@ -273,14 +272,15 @@ constexpr std::size_t nombre_variables(std::string_view texte) {
 }
 
 // The text with its variable parts filled in order.
-std::string remplir_erreur(std::string_view modele, std::initializer_list<std::string_view> valeurs);
+std::string remplir_erreur(std::string_view modele, std::span<const std::string_view> valeurs);
 
 // The French text of an error, its variable parts in the order they appear; their number is checked
 // when the program is built.
 template <Erreur e, class... Valeurs>
 std::string texte_de(const Valeurs&... valeurs) {
   static_assert(sizeof...(Valeurs) == nombre_variables(entree(e).texte), "wrong number of variable parts for this error");
-  return remplir_erreur(entree(e).texte, {std::string_view(valeurs)...});
+  const std::array<std::string_view, sizeof...(Valeurs)> parties{std::string_view(valeurs)...};
+  return remplir_erreur(entree(e).texte, parties);
 }
 
 template <Erreur e, class... Valeurs>

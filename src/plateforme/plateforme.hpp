@@ -49,6 +49,9 @@ std::optional<std::uint64_t> relever_limite_descripteurs();
 // The soft limit in force, or nothing when unknown.
 std::optional<std::uint64_t> limite_descripteurs();
 
+// This process's number for the system (pid, process id).
+std::uint64_t identifiant_processus_courant();
+
 // The real operating system.
 std::unique_ptr<Plateforme> plateforme_systeme();
 

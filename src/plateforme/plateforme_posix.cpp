@@ -212,6 +212,8 @@ std::optional<std::uint64_t> limite_descripteurs() {
   return static_cast<std::uint64_t>(l.rlim_cur);
 }
 
+std::uint64_t identifiant_processus_courant() { return static_cast<std::uint64_t>(::getpid()); }
+
 std::unique_ptr<Plateforme> plateforme_systeme() { return std::make_unique<PlateformeSysteme>(); }
 
 }  // namespace vxg

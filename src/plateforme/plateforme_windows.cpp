@@ -131,6 +131,8 @@ public:
 std::optional<std::uint64_t> relever_limite_descripteurs() { return std::nullopt; }
 std::optional<std::uint64_t> limite_descripteurs() { return std::nullopt; }
 
+std::uint64_t identifiant_processus_courant() { return GetCurrentProcessId(); }
+
 std::unique_ptr<Plateforme> plateforme_systeme() { return std::make_unique<PlateformeSysteme>(); }
 
 }  // namespace vxg

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -13,6 +14,7 @@
 #include "etat/fichier_atomique.hpp"
 #include "etat/installes.hpp"
 #include "etat/session.hpp"
+#include "plateforme/ecriture_fichier.hpp"
 #include "plateforme/erreur_systeme.hpp"
 #include "plateforme/fichiers.hpp"
 
@@ -158,6 +160,33 @@ TEST_F(Fichiers, EcritureRateeSurUnDossierNeRemplacePasEtNeLaissePasDeTemporaire
   for (const auto& e : fs::directory_iterator(plateforme.racine))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
+
+TEST_F(Fichiers, CreationRefuseToutNomDejaPrisLienCompris) {
+  const auto fichier = plateforme.racine / "pris";
+  ecrire(fichier, "gardé");
+  ASSERT_FALSE(EcritureFichier::creer(fichier, false));
+  EXPECT_EQ(lire(fichier), "gardé");
+#ifndef _WIN32
+  // A link placed beforehand, even to nothing, does not decide where the bytes go.
+  const auto lien = plateforme.racine / "lien";
+  fs::create_symlink(plateforme.racine / "ailleurs", lien);
+  EXPECT_FALSE(EcritureFichier::creer(lien, false));
+  EXPECT_FALSE(fs::exists(plateforme.racine / "ailleurs"));
+#endif
+}
+
+#ifndef _WIN32
+TEST(EcritureFichier, DisquePleinDonneLaRaisonDuSysteme) {
+  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (fd < 0) GTEST_SKIP() << "no /dev/full here";
+  auto ecriture = EcritureFichier::prendre(fd);
+  const auto e = ecriture.ecrire("octets");
+  EXPECT_EQ(e, std::errc::no_space_on_device);
+  EXPECT_EQ(texte_erreur(e), texte_errno(ENOSPC));
+  EXPECT_FALSE(ecriture.fermer());
+  EXPECT_FALSE(ecriture.fermer()) << "closing twice does nothing";
+}
+#endif
 
 TEST_F(Fichiers, ModificationsConcurrentesDuRegistreToutesGardees) {
   std::vector<std::thread> fils;

@@ -1,6 +1,9 @@
 // The downloaded program's name, on every system.
 #include "shell/mise_a_jour/fichier_temporaire.hpp"
 
+#include "erreurs/erreurs.hpp"
+#include "plateforme/erreur_systeme.hpp"
+
 namespace vxg::shell {
 namespace fs = std::filesystem;
 
@@ -27,6 +30,22 @@ std::vector<fs::path> FichierTemporaire::fichiers_temporaires(const fs::path& ex
       trouves.push_back(it->path());
   }
   return trouves;
+}
+
+FichierTemporaire::~FichierTemporaire() {
+  (void)ecriture_.fermer();
+  std::error_code ignore;
+  if (!chemin_.empty()) fs::remove(chemin_, ignore);
+}
+
+std::expected<void, std::string> FichierTemporaire::ecrire(std::string_view morceau) {
+  if (const auto e = ecriture_.ecrire(morceau)) return echec<Erreur::systeme>(texte_erreur(e));
+  return {};
+}
+
+std::expected<void, std::string> FichierTemporaire::fermer() {
+  if (const auto e = ecriture_.fermer()) return echec<Erreur::systeme>(texte_erreur(e));
+  return {};
 }
 
 }  // namespace vxg::shell

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plateforme/ecriture_fichier.hpp"
+
 namespace vxg::shell {
 
 class FichierTemporaire {
@@ -27,8 +29,8 @@ public:
   // download holds; nothing else.
   static void effacer_abandonnes(const std::filesystem::path& executable);
 
-  FichierTemporaire(FichierTemporaire&& autre) noexcept : poignee_(autre.poignee_), chemin_(std::move(autre.chemin_)) {
-    autre.poignee_ = aucune;
+  FichierTemporaire(FichierTemporaire&& autre) noexcept
+      : ecriture_(std::move(autre.ecriture_)), chemin_(std::move(autre.chemin_)) {
     autre.chemin_.clear();
   }
   FichierTemporaire& operator=(FichierTemporaire&&) = delete;
@@ -45,9 +47,9 @@ public:
   }
 
 private:
-  static constexpr std::intptr_t aucune = -1;
-  FichierTemporaire(std::intptr_t poignee, std::filesystem::path chemin) : poignee_(poignee), chemin_(std::move(chemin)) {}
-  std::intptr_t poignee_;  // a descriptor, or a HANDLE on Windows
+  FichierTemporaire(EcritureFichier ecriture, std::filesystem::path chemin)
+      : ecriture_(std::move(ecriture)), chemin_(std::move(chemin)) {}
+  EcritureFichier ecriture_;
   std::filesystem::path chemin_;
 };
 

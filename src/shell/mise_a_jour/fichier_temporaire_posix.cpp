@@ -17,9 +17,6 @@ namespace {
 
 constexpr int essais_de_nom = 100;
 
-// strerror's words for errno, read at once.
-std::string raison_systeme() { return texte_errno(errno); }
-
 }  // namespace
 
 // The lock tells effacer_abandonnes, in this process or another, that the file is in use. Between
@@ -33,11 +30,11 @@ std::expected<FichierTemporaire, std::string> FichierTemporaire::creer(const fs:
     int fd = ::mkostemp(chemin.data(), O_CLOEXEC);
     if (fd < 0) break;
     struct stat etat{};
-    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &etat) == 0 && etat.st_nlink > 0) return FichierTemporaire(fd, chemin);
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &etat) == 0 && etat.st_nlink > 0) return FichierTemporaire(EcritureFichier::prendre(fd), chemin);
     ::close(fd);
     errno = EEXIST;
   }
-  const std::string raison = raison_systeme();
+  const std::string raison = texte_errno(errno);
   return echec<Erreur::maj_fichier_temporaire>(raison, chemin);
 }
 
@@ -48,29 +45,6 @@ void FichierTemporaire::effacer_abandonnes(const fs::path& executable) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(chemin.c_str());
     ::close(fd);
   }
-}
-
-FichierTemporaire::~FichierTemporaire() {
-  (void)fermer();
-  if (!chemin_.empty()) ::unlink(chemin_.c_str());
-}
-
-std::expected<void, std::string> FichierTemporaire::ecrire(std::string_view morceau) {
-  while (!morceau.empty()) {
-    ssize_t n = ::write(static_cast<int>(poignee_), morceau.data(), morceau.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return echec<Erreur::systeme>(raison_systeme());
-    morceau.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-std::expected<void, std::string> FichierTemporaire::fermer() {
-  if (poignee_ == aucune) return {};
-  int r = ::close(static_cast<int>(poignee_));
-  poignee_ = aucune;
-  if (r != 0) return echec<Erreur::systeme>(raison_systeme());
-  return {};
 }
 
 }  // namespace vxg::shell
