@@ -1,8 +1,10 @@
 #include "erreurs/erreurs.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace vxg {
 
-std::string remplir_erreur(std::string_view modele, std::initializer_list<std::string_view> valeurs) {
+std::string remplir_erreur(std::string_view modele, std::span<const std::string_view> valeurs) {
   std::string texte;
   texte.reserve(modele.size());
   auto suivante = valeurs.begin();
@@ -19,26 +21,6 @@ std::string remplir_erreur(std::string_view modele, std::initializer_list<std::s
 
 namespace {
 
-void ajouter_chaine_json(std::string& sortie, std::string_view s) {
-  static constexpr char hex[] = "0123456789abcdef";
-  sortie += '"';
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      sortie += '\\';
-      sortie += static_cast<char>(c);
-    } else if (c == '\n') {
-      sortie += "\\n";
-    } else if (c < 0x20) {
-      sortie += "\\u00";
-      sortie += hex[c >> 4];
-      sortie += hex[c & 15];
-    } else {
-      sortie += static_cast<char>(c);
-    }
-  }
-  sortie += '"';
-}
-
 constexpr std::string_view nom_genre(Genre g) {
   switch (g) {
     case Genre::code: return "code";
@@ -51,27 +33,17 @@ constexpr std::string_view nom_genre(Genre g) {
 }  // namespace
 
 std::string table_erreurs_json() {
-  std::string sortie = "[";
+  nlohmann::ordered_json table = nlohmann::ordered_json::array();
   for (const EntreeErreur& e : table_erreurs) {
-    if (sortie.size() > 1) sortie += ',';
-    sortie += "{\"code\":";
-    ajouter_chaine_json(sortie, e.code);
-    sortie += ",\"genre\":";
-    ajouter_chaine_json(sortie, nom_genre(e.genre));
-    sortie += ",\"texte\":";
-    ajouter_chaine_json(sortie, e.texte);
-    sortie += ",\"variables\":[";
-    bool premiere = true;
+    nlohmann::ordered_json variables = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < e.texte.size(); ++i)
       if (std::size_t l = longueur_variable(e.texte, i)) {
-        if (!premiere) sortie += ',';
-        premiere = false;
-        ajouter_chaine_json(sortie, e.texte.substr(i + 1, l - 2));
+        variables.push_back(e.texte.substr(i + 1, l - 2));
         i += l - 1;
       }
-    sortie += "]}";
+    table.push_back({{"code", e.code}, {"genre", nom_genre(e.genre)}, {"texte", e.texte}, {"variables", variables}});
   }
-  return sortie + "]";
+  return table.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace vxg

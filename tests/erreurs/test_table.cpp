@@ -28,11 +28,7 @@ TEST(TableErreurs, RemplitLesPartiesVariablesDansLOrdre) {
            {"objet {} ou {Maj} : {e}", {"{e}"}, "objet {} ou {Maj} : {e}"},
            {"fin ouverte {e", {}, "fin ouverte {e"},
        }) {
-    std::string obtenu;
-    if (c.valeurs.empty()) obtenu = vxg::remplir_erreur(c.modele, {});
-    else if (c.valeurs.size() == 1) obtenu = vxg::remplir_erreur(c.modele, {c.valeurs[0]});
-    else obtenu = vxg::remplir_erreur(c.modele, {c.valeurs[0], c.valeurs[1]});
-    EXPECT_EQ(obtenu, c.attendu) << c.modele;
+    EXPECT_EQ(vxg::remplir_erreur(c.modele, c.valeurs), c.attendu) << c.modele;
   }
   EXPECT_EQ(vxg::nombre_variables("objet {} ou {Maj} : {e}"), 1u);
   EXPECT_EQ(vxg::texte_de<Erreur::systeme>(std::string("Permission denied")), "Permission denied");
