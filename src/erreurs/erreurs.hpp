@@ -215,6 +215,10 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(message_chaine, diagnostic, "{type} : « {nom} » doit être une chaîne")                                    \
   X(action_inconnue, diagnostic, "action inconnue : {type}.{action}")                                         \
   X(fenetre_absente, diagnostic, "fenêtre absente")                                                           \
+  X(page_ecoute, diagnostic, "page de l'application : écoute impossible sur 127.0.0.1")                       \
+  X(navigateur_introuvable, diagnostic, "aucun navigateur n'a pu ouvrir la page : {e}")                       \
+  X(passation_ecriture, diagnostic, "navigateur.json : {e}")                                                  \
+  X(demarrage_impossible, diagnostic, "Vexora Games n'a pas pu démarrer : {e}")                               \
   X(action_fenetre_inconnue, diagnostic, "action de fenêtre inconnue")                                        \
   X(adresse_non_ouvrable, diagnostic,                                                                         \
     "adresse refusée : seules les adresses http, "                                                            \

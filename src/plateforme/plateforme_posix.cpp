@@ -19,6 +19,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "plateforme/erreur_systeme.hpp"
+#include "plateforme/fenetre_navigateur.hpp"
 #include "plateforme/plateforme.hpp"
 #include "texte/utf8.hpp"
 
@@ -215,5 +216,30 @@ std::optional<std::uint64_t> limite_descripteurs() {
 std::uint64_t identifiant_processus_courant() { return static_cast<std::uint64_t>(::getpid()); }
 
 std::unique_ptr<Plateforme> plateforme_systeme() { return std::make_unique<PlateformeSysteme>(); }
+
+}  // namespace vxg
+
+namespace vxg {
+
+std::expected<void, std::string> ouvrir_fenetre_navigateur(Plateforme& plateforme, const std::string& adresse,
+                                                          const std::filesystem::path& profil) {
+  const auto chemins = variable("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+  for (const char* nom : {"chromium", "chromium-browser", "google-chrome", "google-chrome-stable"}) {
+    std::string_view reste = chemins;
+    while (!reste.empty()) {
+      auto fin = reste.find(':');
+      std::string_view dossier = reste.substr(0, fin);
+      reste = fin == std::string_view::npos ? std::string_view{} : reste.substr(fin + 1);
+      if (dossier.empty()) continue;
+      const auto programme = std::filesystem::path(dossier) / nom;
+      if (::access(programme.c_str(), X_OK) != 0) continue;
+      auto lance = lancer_detache({programme.string(), "--app=" + adresse, "--user-data-dir=" + profil.string(),
+                                   "--no-first-run", "--no-default-browser-check"},
+                                  nullptr);
+      if (lance) return {};
+    }
+  }
+  return plateforme.ouvrir_adresse(adresse);
+}
 
 }  // namespace vxg

@@ -9,6 +9,7 @@
 
 #include "erreurs/erreurs.hpp"
 #include "plateforme/fichiers.hpp"
+#include "plateforme/fenetre_navigateur.hpp"
 #include "plateforme/plateforme.hpp"
 #include "plateforme/utf16.hpp"
 
@@ -134,5 +135,47 @@ std::optional<std::uint64_t> limite_descripteurs() { return std::nullopt; }
 std::uint64_t identifiant_processus_courant() { return GetCurrentProcessId(); }
 
 std::unique_ptr<Plateforme> plateforme_systeme() { return std::make_unique<PlateformeSysteme>(); }
+
+}  // namespace vxg
+
+namespace vxg {
+namespace {
+
+// Where the system says Edge is: its App Paths registration, the user's own before the machine's.
+std::optional<std::wstring> chemin_edge() {
+  const wchar_t* cle = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
+  for (HKEY racine : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    DWORD taille = 0;
+    if (RegGetValueW(racine, cle, nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &taille) != ERROR_SUCCESS || taille == 0)
+      continue;
+    std::wstring chemin(taille / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(racine, cle, nullptr, RRF_RT_REG_SZ, nullptr, chemin.data(), &taille) != ERROR_SUCCESS) continue;
+    chemin.resize(wcsnlen(chemin.c_str(), chemin.size()));
+    if (!chemin.empty() && GetFileAttributesW(chemin.c_str()) != INVALID_FILE_ATTRIBUTES) return chemin;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::expected<void, std::string> ouvrir_fenetre_navigateur(Plateforme& plateforme, const std::string& adresse,
+                                                          const std::filesystem::path& profil) {
+  if (auto edge = chemin_edge()) {
+    // Neither the address (the URL parser's output: no quote, no space) nor a Windows path holds a
+    // quote: each is quoted as it is.
+    std::wstring ligne = L"\"" + *edge + L"\" --app=\"" + en_utf16(adresse) + L"\" --user-data-dir=\"" +
+                         profil.native() + L"\" --no-first-run --no-default-browser-check";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessW(edge->c_str(), ligne.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &si,
+                       &pi)) {
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+      return {};
+    }
+  }
+  return plateforme.ouvrir_adresse(adresse);
+}
 
 }  // namespace vxg

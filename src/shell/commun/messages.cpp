@@ -39,6 +39,11 @@ std::expected<Message, std::string> lire_message(const json& brut, std::string_v
   auto c = brut.find("cle");
   if (c == brut.end() || !c->is_string() || !cle_egale(c->get_ref<const std::string&>(), cle))
     return echec<Erreur::appel_refuse>();
+  return lire_demande(brut);
+}
+
+std::expected<Message, std::string> lire_demande(const json& brut) {
+  if (!brut.is_object()) return echec<Erreur::message_illisible>();
   auto id = brut.find("id");
   auto type = brut.find("type");
   if (id == brut.end() || !id->is_number_integer()) return echec<Erreur::message_sans_identifiant>();

@@ -36,6 +36,9 @@ std::string nouvelle_cle();
 // appel_refuse, as for any message not from the application's own top-level document), then the
 // envelope `{id, type, cle, …}`; the shell's own error text otherwise.
 std::expected<Message, std::string> lire_message(const nlohmann::json& brut, std::string_view cle);
+// The envelope alone, for a transport that has checked who sent it by other means (the browser
+// page's cookie).
+std::expected<Message, std::string> lire_demande(const nlohmann::json& brut);
 
 // Replies as the bridge script reads them.
 std::string reponse_valeur(const nlohmann::json& valeur);

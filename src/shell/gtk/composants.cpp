@@ -1,10 +1,7 @@
 #include "shell/gtk/composants.hpp"
 
-#include <filesystem>
-#include <system_error>
-
 #include "erreurs/erreurs.hpp"
-#include "shell/commun/adresses.hpp"
+#include "shell/commun/ouvertures.hpp"
 
 namespace vxg::shell {
 
@@ -33,19 +30,11 @@ std::expected<void, std::string> commander_fenetre(Coquille& c, Demande demande)
 }
 
 std::expected<void, std::string> ouvrir_url(Coquille& c, const std::string& url) {
-  // The system gets the text that was checked: the address as the URL parser writes it.
-  auto adresse = adresse_ouvrable(url);
-  if (!adresse) return std::unexpected(adresse.error());
-  return c.programme->app().plateforme.ouvrir_adresse(*adresse);
+  return ouvrir_url(c.programme->app().plateforme, url);
 }
 
 std::expected<void, std::string> reveler_dossier(Coquille& c, const std::string& chemin) {
-  std::filesystem::path p(chemin);
-  std::error_code ec;
-  if (chemin.empty() || !p.is_absolute() || !std::filesystem::exists(p, ec))
-    return echec<Erreur::dossier_introuvable>(chemin);
-  if (!std::filesystem::is_directory(p, ec)) p = p.parent_path();
-  return c.programme->app().plateforme.ouvrir_dossier(p);
+  return reveler_dossier(c.programme->app().plateforme, chemin);
 }
 
 std::expected<void, std::string> redemarrer(Coquille& c) {
