@@ -5,7 +5,7 @@ import { Application } from './cadre/Application';
 import './styles/partages.css';
 import { creerEtatCadre } from './cadre/etat';
 import { appeler, ecouter } from './noyau/pont';
-import { dansShell } from './noyau/shell';
+import { dansShell, fenetreNavigateur } from './noyau/shell';
 import { chargerLangue, langue } from './textes/i18n';
 
 async function demarrer(): Promise<void> {
@@ -19,7 +19,7 @@ async function demarrer(): Promise<void> {
   // The first paint waits for the language's texts (French and English are in the page already);
   // should they fail to come, the lookups fall back to English.
   await chargerLangue(langue.value).catch(() => {});
-  const etat = creerEtatCadre({ appeler, ecouter, dansShell, query });
+  const etat = creerEtatCadre({ appeler, ecouter, dansShell, fenetreNavigateur, query });
   render(<Application etat={etat} />, document.getElementById('racine')!);
 }
 

@@ -5,8 +5,10 @@ import { BarreTitre } from './BarreTitre';
 import { ContexteCadre, creerEtatCadre } from './etat';
 import type { Profil } from '../domaine/profil';
 
-function monter(preparer: (e: ReturnType<typeof creerEtatCadre>) => void) {
-  const etat = creerEtatCadre({ appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, query: '' });
+function monter(preparer: (e: ReturnType<typeof creerEtatCadre>) => void, fenetreNavigateur = false) {
+  const etat = creerEtatCadre({
+    appeler: vi.fn(() => new Promise(() => {})) as never, ecouter: () => () => {}, dansShell: true, fenetreNavigateur, query: '',
+  });
   preparer(etat);
   render(
     <ContexteCadre.Provider value={etat}>
@@ -35,6 +37,18 @@ describe('title bar', () => {
     expect(screen.getByTitle('Réduire')).toBeTruthy();
     expect(screen.getByTitle('Agrandir')).toBeTruthy();
     expect(screen.getByTitle('Fermer')).toBeTruthy();
+  });
+
+  it("in a browser's app window: no window buttons of its own, the rest of the bar as in the window", () => {
+    monter((e) => {
+      e.session.connecte.value = true;
+      e.session.profil.value = avecNom('Lina');
+    }, true);
+    expect(document.querySelector('.boutons-fenetre')).toBeNull();
+    expect(screen.queryByTitle('Fermer')).toBeNull();
+    expect(screen.getByText('Mes jeux')).toBeTruthy();
+    expect(document.querySelector('.puce-utilisateur__nom')!.textContent).toBe('Lina');
+    expect(document.querySelector('.pastille-relais')).toBeTruthy();
   });
 
   it('marks the drag region on the bar, brand and empty stretch, and never on the controls', () => {

@@ -69,17 +69,24 @@ export function BarreTitre() {
       <div class="barre-titre__vide" data-vxg-drag-region />
       <PastilleRelais />
       <PuceUtilisateur />
-      <div class="boutons-fenetre">
-        <button type="button" class="bouton-fenetre" title={t('fen.reduire')} aria-label={t('fen.reduire')} onClick={fenetre.minimiser}>
-          <Minus size={16} strokeWidth={1.6} />
-        </button>
-        <button type="button" class="bouton-fenetre" title={t('fen.agrandir')} aria-label={t('fen.agrandir')} onClick={fenetre.basculerMaximiser}>
-          <Square size={13} strokeWidth={1.6} />
-        </button>
-        <button type="button" class="bouton-fenetre bouton-fenetre--fermer" title={t('fen.fermer')} aria-label={t('fen.fermer')} onClick={fenetre.fermer}>
-          <X size={17} strokeWidth={1.6} />
-        </button>
-      </div>
+      {!cadre.fenetreNavigateur && <BoutonsFenetre />}
     </header>
+  );
+}
+
+/** Drawn by the page in the shell's frameless window; a browser's app window has its own. */
+function BoutonsFenetre() {
+  return (
+    <div class="boutons-fenetre">
+      <button type="button" class="bouton-fenetre" title={t('fen.reduire')} aria-label={t('fen.reduire')} onClick={fenetre.minimiser}>
+        <Minus size={16} strokeWidth={1.6} />
+      </button>
+      <button type="button" class="bouton-fenetre" title={t('fen.agrandir')} aria-label={t('fen.agrandir')} onClick={fenetre.basculerMaximiser}>
+        <Square size={13} strokeWidth={1.6} />
+      </button>
+      <button type="button" class="bouton-fenetre bouton-fenetre--fermer" title={t('fen.fermer')} aria-label={t('fen.fermer')} onClick={fenetre.fermer}>
+        <X size={17} strokeWidth={1.6} />
+      </button>
+    </div>
   );
 }

@@ -15,6 +15,8 @@ import { shell } from '../noyau/shell';
 
 export interface DependancesCadre extends Pont {
   dansShell: boolean;
+  /** Served to an app window of the system's browser rather than shown in the shell's window. */
+  fenetreNavigateur?: boolean;
   /** The page's address: only the preview's is read (by apercu/), once, here. */
   query: string;
   /** The shell's updater and restart; the page's own shell when not given (tests hand in theirs). */
@@ -66,6 +68,7 @@ export function creerEtatCadre(deps: DependancesCadre): EtatCadre {
 
   return {
     dansShell: deps.dansShell,
+    fenetreNavigateur: deps.fenetreNavigateur === true,
     achatDemande: demande.achat,
     appeler: deps.appeler,
     route,

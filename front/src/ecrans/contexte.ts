@@ -18,6 +18,8 @@ import type { Onglet, Route } from './routes';
  */
 export interface EtatCadre {
   dansShell: boolean;
+  /** The page is an app window of the system's browser, which draws its own window controls. */
+  fenetreNavigateur: boolean;
   /** The preview's address asks for the purchase dialog at once. */
   achatDemande: boolean;
   appeler: typeof appeler;

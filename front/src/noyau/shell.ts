@@ -16,6 +16,8 @@ export interface VxgShell {
     installer(progres?: (recu: number, total: number | null) => void): Promise<void>;
   };
   processus: { redemarrer(): Promise<void> };
+  /** Set by the bridge of the page served on the loopback interface. */
+  navigateur?: boolean;
 }
 
 declare global {
@@ -27,3 +29,5 @@ declare global {
 // Read once at load: a page is either inside the shell for its whole life or never.
 export const shell: VxgShell | undefined = typeof window !== 'undefined' ? window.__VXG__ : undefined;
 export const dansShell = shell !== undefined;
+// The page served to an app window of the system's browser: the browser owns the window.
+export const fenetreNavigateur = shell?.navigateur === true;
