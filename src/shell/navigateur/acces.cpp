@@ -82,7 +82,7 @@ bool Acces::autorise(const DemandeAcces& d) const {
   auto valeur = valeur_cookie(d.cookie, nom_cookie);
   if (!valeur || !egal_constant(*valeur, jeton_)) return false;
   if (d.methode == "GET" || d.methode == "HEAD") return true;
-  return true;
+  return d.origine == origine_;
 }
 
 }  // namespace vxg::shell
