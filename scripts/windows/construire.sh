@@ -7,7 +7,9 @@ racine=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$racine/build/windows}
 travaux=${2:-2}
 
-prefixe=$(bash "$racine/scripts/windows/dependances.sh")
+# The libraries are built with as many jobs as the rest (a fresh machine spends most of its first
+# run there); the cache key does not depend on it.
+prefixe=$(VXG_TRAVAUX=${VXG_TRAVAUX:-$travaux} bash "$racine/scripts/windows/dependances.sh")
 
 # The page's asset table and the front end's error table are written by build tools that run here:
 # a small host build of just those two.
