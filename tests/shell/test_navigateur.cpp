@@ -12,6 +12,7 @@
 #include "../commun/plateforme_test.hpp"
 #include "app/programme.hpp"
 #include "etat/config.hpp"
+#include "plateforme/fenetre_navigateur.hpp"
 #include "relais/etat_relais.hpp"
 #include "shell/navigateur/acces.hpp"
 #include "shell/navigateur/diffusion.hpp"
@@ -415,3 +416,89 @@ TEST(Vie, UnePageLenteNeGardePasToutEnMemoire) {
 
 }  // namespace
 }  // namespace vxg::shell
+
+#ifndef _WIN32
+namespace vxg::shell {
+namespace {
+
+// The app window: Chromium from PATH with the page as an app and a profile of its own; without one,
+// the default handler.
+TEST(FenetreNavigateur, ChromiumDuPathSinonLeNavigateurParDefaut) {
+  test::DossierTemporaire dossier;
+  const auto bin = dossier.chemin() / "bin";
+  std::filesystem::create_directories(bin);
+  const auto trace = dossier.chemin() / "arguments.txt";
+  {
+    std::ofstream s(bin / "chromium");
+    s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << trace.string() << ".tmp' && mv '"
+      << trace.string() << ".tmp' '" << trace.string() << "'\n";
+  }
+  std::filesystem::permissions(bin / "chromium", std::filesystem::perms::owner_all);
+  const char* ancien = std::getenv("PATH");
+  const std::string chemin_avant = ancien != nullptr ? ancien : "";
+
+  test::PlateformeTest plateforme;
+  const std::string adresse = "http://127.0.0.1:4000/_vxg/entree/" + secret_aleatoire();
+  const auto profil = dossier.chemin() / "profil navigateur";
+  setenv("PATH", (bin.string() + ":" + chemin_avant).c_str(), 1);
+  auto ouvert = ouvrir_fenetre_navigateur(plateforme, adresse, profil);
+  setenv("PATH", chemin_avant.c_str(), 1);
+  ASSERT_TRUE(ouvert) << ouvert.error();
+  for (int i = 0; i < 500 && !std::filesystem::exists(trace); ++i) std::this_thread::sleep_for(10ms);
+  std::ifstream lu(trace);
+  std::vector<std::string> arguments;
+  for (std::string l; std::getline(lu, l);) arguments.push_back(l);
+  EXPECT_EQ(arguments, (std::vector<std::string>{"--app=" + adresse, "--user-data-dir=" + profil.string(), "--no-first-run",
+                                                 "--no-default-browser-check"}));
+  EXPECT_TRUE(plateforme.ouverts.empty());
+
+  // No such browser anywhere on PATH: the default handler gets the address.
+  setenv("PATH", (dossier.chemin() / "vide").c_str(), 1);
+  auto defaut = ouvrir_fenetre_navigateur(plateforme, adresse, profil);
+  setenv("PATH", chemin_avant.c_str(), 1);
+  ASSERT_TRUE(defaut);
+  EXPECT_EQ(plateforme.ouverts, std::vector<std::string>{adresse});
+}
+
+}  // namespace
+}  // namespace vxg::shell
+#endif
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace vxg::shell {
+namespace {
+
+// Edge is found where the system registers it (App Paths); here a stand-in takes its place.
+TEST(FenetreNavigateur, EdgeCommeLeSystemeLEnregistre) {
+  test::DossierTemporaire dossier;
+  const auto trace = dossier.chemin() / "ligne.txt";
+  const std::wstring faux = std::filesystem::absolute(VXG_FAUX_NAVIGATEUR).native();
+  const wchar_t* cle = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, cle, nullptr, REG_SZ, faux.c_str(),
+                            static_cast<DWORD>((faux.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+  SetEnvironmentVariableW(L"VXG_TRACE_NAVIGATEUR", trace.c_str());
+  test::PlateformeTest plateforme;
+  const std::string adresse = "http://127.0.0.1:4000/_vxg/entree/" + secret_aleatoire();
+  const auto profil = dossier.chemin() / "navigateur";
+  auto ouvert = ouvrir_fenetre_navigateur(plateforme, adresse, profil);
+  RegDeleteTreeW(HKEY_CURRENT_USER, cle);
+  ASSERT_TRUE(ouvert) << ouvert.error();
+  for (int i = 0; i < 1000 && !std::filesystem::exists(trace); ++i) std::this_thread::sleep_for(10ms);
+  std::ifstream lu(trace, std::ios::binary);
+  std::string ligne((std::istreambuf_iterator<char>(lu)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ligne.find(" --app=\"" + adresse + "\""), std::string::npos) << ligne;
+  EXPECT_NE(ligne.find(" --user-data-dir=\"" + profil.string() + "\""), std::string::npos) << ligne;
+  EXPECT_TRUE(plateforme.ouverts.empty()) << "the default handler was not asked";
+
+  // Without the registration, the default handler opens the address.
+  auto defaut = ouvrir_fenetre_navigateur(plateforme, adresse, profil);
+  ASSERT_TRUE(defaut);
+  EXPECT_EQ(plateforme.ouverts, std::vector<std::string>{adresse});
+}
+
+}  // namespace
+}  // namespace vxg::shell
+#endif
