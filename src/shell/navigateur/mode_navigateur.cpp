@@ -91,15 +91,15 @@ int lancer_navigateur(const std::vector<std::string>& arguments, const OptionsNa
 
   diffusion.attendre_fin();
   effacer_passation(*donnees, passation);
-  const bool redemarrer = serveur.redemarrage_demande();
-  if (redemarrer) {
-    // The page's last answer (the restart's own) leaves before the program goes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  serveur.fermer();
   std::fflush(stdout);
   std::fflush(stderr);
-  if (redemarrer && executable) {
+  // The server is not stopped: that would wait for the commands in progress (a download), which end
+  // with the process, as when the window closes.
+  if (serveur.redemarrage_demande() && executable) {
+    // The page's last answer (the restart's own) leaves before the program goes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The new image inherits no socket (the relay's port, the page's) nor other file.
+    if (auto fini = finir_enfants(); !fini) std::fprintf(stderr, "vexora-games : %s\n", fini.error().c_str());
     auto demarre = demarrer_ou_revenir(*executable, [&](const std::filesystem::path& chemin) {
       return remplacer_processus(chemin, arguments);
     });

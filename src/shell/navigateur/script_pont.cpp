@@ -107,7 +107,10 @@ constexpr std::string_view script = R"JS((() => {
       installer: (surProgres) => sansValeur(action('mise_a_jour', 'installer', {},
         typeof surProgres === 'function' ? surProgres : undefined)),
     }),
-    processus: Object.freeze({ redemarrer: () => sansValeur(action('processus', 'redemarrer')) }),
+    // The new program opens a window of its own on a page of its own: this one has no program left.
+    processus: Object.freeze({
+      redemarrer: () => sansValeur(action('processus', 'redemarrer')).then(() => { setTimeout(() => window.close(), 500); }),
+    }),
   };
   Object.defineProperty(window, '__VXG__', { value: Object.freeze(shell), writable: false, configurable: false });
   suivreEvenements();
