@@ -332,11 +332,16 @@ TEST(PageNavigateur, PassationDonneUneNouvelleEntree) {
 
   // A token that is not the running program's gets nothing; nor does a program that is gone.
   EXPECT_FALSE(demander_entree({b.port(), secret_aleatoire()}));
-  // A later program's file is not removed by an earlier one.
-  effacer_passation(dossier.chemin(), {p.port, secret_aleatoire()});
-  EXPECT_TRUE(lire_passation(dossier.chemin()));
-  effacer_passation(dossier.chemin(), p);
-  EXPECT_FALSE(lire_passation(dossier.chemin()));
+  // A later program's token is not taken out by an earlier one.
+  oublier_jeton(dossier.chemin(), {p.port, secret_aleatoire()});
+  EXPECT_EQ(lire_passation(dossier.chemin())->jeton, p.jeton);
+  // Its own is, and the port stays for the next start.
+  oublier_jeton(dossier.chemin(), p);
+  auto apres = lire_passation(dossier.chemin());
+  ASSERT_TRUE(apres);
+  EXPECT_EQ(apres->port, p.port);
+  EXPECT_EQ(apres->jeton, "");
+  EXPECT_FALSE(demander_entree(*apres));
   b.page->fermer();
   EXPECT_FALSE(demander_entree(p));
 }
@@ -344,10 +349,34 @@ TEST(PageNavigateur, PassationDonneUneNouvelleEntree) {
 TEST(PageNavigateur, PassationIllisibleIgnoree) {
   test::DossierTemporaire dossier;
   for (const char* texte : {"", "{", "[]", R"({"port":0,"jeton":"aa"})", R"({"port":70000,"jeton":"aa"})",
-                            R"({"port":"80","jeton":"aa"})", R"({"port":8080,"jeton":"court"})"}) {
+                            R"({"port":"80","jeton":"aa"})", R"({"jeton":"aa"})"}) {
     std::ofstream(dossier.chemin() / nom_fichier_passation) << texte;
     EXPECT_FALSE(lire_passation(dossier.chemin())) << texte;
   }
+  // A port without a usable token: the port for the next start, no handover.
+  std::ofstream(dossier.chemin() / nom_fichier_passation) << R"({"port":8080,"jeton":"court"})";
+  auto lue = lire_passation(dossier.chemin());
+  ASSERT_TRUE(lue);
+  EXPECT_EQ(lue->port, 8080);
+  EXPECT_EQ(lue->jeton, "");
+}
+
+TEST(PageNavigateur, LePortDuDebutPrecedentSIlEstLibre) {
+  Banc premier;
+  const auto port = premier.port();
+  premier.page->fermer();
+  auto p = std::make_unique<test::PlateformeTest>();
+  Diffusion d;
+  auto programme = Programme::creer(std::move(p), config_deploiement(), [](const auto&, const auto&) {});
+  ASSERT_TRUE(programme);
+  auto meme = ServeurPage::ouvrir(**programme, d, {}, port);
+  ASSERT_TRUE(meme);
+  EXPECT_EQ((*meme)->port(), port);
+  // Taken now: another free one.
+  auto autre = ServeurPage::ouvrir(**programme, d, {}, port);
+  ASSERT_TRUE(autre);
+  EXPECT_NE((*autre)->port(), port);
+  EXPECT_NE((*autre)->port(), 0);
 }
 
 TEST(Acces, ValeurDuCookie) {

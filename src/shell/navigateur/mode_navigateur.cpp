@@ -54,18 +54,20 @@ int lancer_navigateur(const std::vector<std::string>& arguments, const OptionsNa
     return 1;
   }
   // A program already serves its page: one more page of it, rather than a second relay.
+  std::uint16_t port_precedent = 0;
   if (auto deja = lire_passation(*donnees)) {
     if (auto adresse = demander_entree(*deja)) {
       montrer(p, *donnees, *adresse, options);
       return 0;
     }
+    port_precedent = deja->port;
   }
 
   std::optional<std::filesystem::path> executable;
   if (auto exe = executable_courant()) executable = *exe;
   Passation passation{0, secret_aleatoire()};
   ReglagesPage reglages{"", executable, passation.jeton};
-  auto page = ServeurPage::ouvrir(p, diffusion, std::move(reglages));
+  auto page = ServeurPage::ouvrir(p, diffusion, std::move(reglages), port_precedent);
   if (!page) {
     std::cerr << texte_de<Erreur::demarrage_impossible>(page.error()) << '\n';
     return 1;
@@ -90,7 +92,7 @@ int lancer_navigateur(const std::vector<std::string>& arguments, const OptionsNa
   montrer(p, *donnees, serveur.acces().nouvelle_entree(), options);
 
   diffusion.attendre_fin();
-  effacer_passation(*donnees, passation);
+  oublier_jeton(*donnees, passation);
   std::fflush(stdout);
   std::fflush(stderr);
   // The server is not stopped: that would wait for the commands in progress (a download), which end

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,17 @@ constexpr std::size_t taille_max_demande = 1024 * 1024;
 // A page that left is noticed by the failed write of this keep-alive.
 constexpr std::chrono::milliseconds veille_flux{1000};
 constexpr auto intervalle_progres = std::chrono::milliseconds(100);
+
+// The library's defaults would let another program of this user listen on the same port
+// (SO_REUSEPORT) and take the page's connections; a port left in TIME_WAIT may still be taken again.
+void options_socket(socket_t s) {
+  int oui = 1;
+#ifdef _WIN32
+  setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&oui), sizeof oui);
+#else
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+#endif
+}
 
 void interdire(httplib::Response& res) {
   res.status = 403;
@@ -56,20 +68,29 @@ std::expected<std::unique_ptr<ServeurPage>, std::string> ServeurPage::ouvrir(Pro
   auto& s = *page->serveur_;
   s.new_task_queue = [] { return new httplib::ThreadPool(fils_serveur); };
   s.set_read_timeout(std::chrono::seconds(5));
-  s.set_tcp_nodelay(true);  // an answer written in two parts must not wait for the peer's delayed ACK
+  s.set_tcp_nodelay(true);
+  s.set_socket_options(options_socket);  // an answer written in two parts must not wait for the peer's delayed ACK
   s.set_payload_max_length(taille_max_demande);
-  int lie = port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
+  // The page keeps its port from one start to the next when it is free: the browser keeps a page's
+  // stored preferences (language, tool, …) per origin.
+  int lie = port != 0 && s.bind_to_port("127.0.0.1", port) ? port : s.bind_to_any_port("127.0.0.1");
   if (lie <= 0) return echec<Erreur::page_ecoute>();
   page->acces_ = std::make_unique<Acces>(static_cast<std::uint16_t>(lie));
   page->installer_routes();
-  page->fil_ = std::thread([&s] { s.listen_after_bind(); });
+  page->fil_ = std::thread([&s, fini = &page->ecoute_finie_] {
+    s.listen_after_bind();
+    *fini = true;
+  });
   return page;
 }
 
 void ServeurPage::fermer() {
   diffusion_.fermer();
-  if (serveur_) serveur_->stop();
-  if (fil_.joinable()) fil_.join();
+  if (!fil_.joinable()) return;
+  // A stop before the listening loop has begun would be lost, and the loop would then never end.
+  while (!serveur_->is_running() && !ecoute_finie_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  serveur_->stop();
+  fil_.join();
 }
 
 void ServeurPage::installer_routes() {

@@ -31,7 +31,8 @@ struct ReglagesPage {
 
 class ServeurPage {
 public:
-  // Listens on 127.0.0.1:port (0: a free one) and serves from its own threads at once.
+  // Listens on 127.0.0.1:port, or on a free port when that one is taken (or 0), and serves from its
+  // own threads at once.
   static std::expected<std::unique_ptr<ServeurPage>, std::string> ouvrir(Programme& programme, Diffusion& diffusion,
                                                                          ReglagesPage reglages, std::uint16_t port = 0);
   ~ServeurPage();
@@ -67,6 +68,7 @@ private:
   std::unique_ptr<httplib::Server> serveur_;
   std::unique_ptr<Acces> acces_;
   std::thread fil_;
+  std::atomic<bool> ecoute_finie_ = false;
   // Synchronous commands run one at a time, as on the window's main thread.
   std::mutex fil_synchrone_;
   std::mutex mise_a_jour_;
