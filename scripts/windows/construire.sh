@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the core libraries, vexora-games.exe, jeu-demo.exe and the Windows test programs
 # into the folder given (build/windows by default), the libraries coming from the cache that
-# dependances.sh fills.
+# dependances.sh fills; then the installer, VexoraGames-<version>-setup.exe beside them.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$racine/build/windows}
@@ -21,3 +21,4 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
     -DVXG_WINDOWS_PREFIXE="$prefixe" -DCMAKE_BUILD_TYPE= -DVXG_SHELL=OFF >/dev/null
 fi
 cmake --build "$build" -j"$travaux"
+bash "$racine/scripts/windows/installeur.sh" "$build" >/dev/null
