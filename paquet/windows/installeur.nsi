@@ -232,6 +232,12 @@ FunctionEnd
 
 ; --- The uninstaller ---
 
+; The data first: the program's folder going is then the end of the whole uninstall (the one sign
+; a caller has, the uninstaller running from a copy of itself whose start ends at once).
+Section /o "un.$(section_donnees)" SectionDonnees
+  RMDir /r "${DONNEES}"
+SectionEnd
+
 Section "-un.Programme"
   Delete "${RACCOURCI}"
   Delete "$INSTDIR\${EXE}"
@@ -244,10 +250,6 @@ Section "-un.Programme"
   Delete "$INSTDIR\${DESINSTALLEUR}"
   ; Only if empty: whatever else the user put there stays.
   RMDir "$INSTDIR"
-SectionEnd
-
-Section /o "un.$(section_donnees)" SectionDonnees
-  RMDir /r "${DONNEES}"
 SectionEnd
 
 ; After the sections: it selects one by its index.

@@ -75,7 +75,7 @@ etat() {
 # once: done when the program's folder is gone.
 attendre_desinstallation() {
   for _ in $(seq 300); do
-    [[ -d $dossier ]] || return 0
+    [[ -d ${dossier_attendu:-$dossier} ]] || return 0
     sleep 0.1
   done
   return 1
@@ -132,10 +132,20 @@ verifier "entry says $suivante" egal "$(valeur DisplayVersion)" "$suivante"
 verifier "program still in place" cmp -s "$windows/vexora-games.exe" "$dossier/vexora-games.exe"
 verifier "the user's data untouched" grep -qx "partie sauvegardée" "$donnees/jeux/kestrad/sauvegarde.txt"
 
-echo "- passive install (the self-updater's mode) into a folder given by /D="
-verifier "setup /PASSIVE /D=… exits 0" egal "$(code "$setup" /PASSIVE "/D=$dossier_windows")" 0
+echo "- passive install (the self-updater's mode) into another folder given by /D="
+# Wine quotes an argument that holds a space, and NSIS reads /D= only unquoted: a folder without
+# one (the updater's own line, unquoted, is in tests/shell/test_mise_a_jour_windows.cpp).
+autre_windows='C:\Jeux\VexoraGames'
+autre=$(windows_vers_unix "$autre_windows")
+verifier "setup /PASSIVE /D=$autre_windows exits 0" egal "$(code "$setup" /PASSIVE "/D=$autre_windows")" 0
+verifier "the program is there" cmp -s "$windows/vexora-games.exe" "$autre/vexora-games.exe"
 verifier "entry back at $version" egal "$(valeur DisplayVersion)" "$version"
-verifier "entry's folder is the one given" egal "$(valeur InstallLocation)" "$dossier_windows"
+verifier "entry's folder is the one given" egal "$(valeur InstallLocation)" "$autre_windows"
+verifier "the shortcut follows" raccourci_vers "$autre_windows\\vexora-games.exe"
+code "$autre/desinstaller.exe" /S >/dev/null
+dossier_attendu=$autre attendre_desinstallation || true
+verifier "back in the default folder with no entry left" egal "$(code "$setup" /S)" 0
+verifier "entry's folder is the default one" egal "$(valeur InstallLocation)" "$dossier_windows"
 
 echo "- refused while the program runs"
 mkfifo "$travail/entree"
