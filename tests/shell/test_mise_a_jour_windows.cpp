@@ -85,6 +85,9 @@ TEST_F(MiseAJourWindows, VerifiedInstallerIsKeptBesideTheProgram) {
     EXPECT_TRUE(essai::lire(executable_) == ancien_);
     EXPECT_EQ(dernier, installeur.size());
   }
+  // The program the installer started again no longer needs it.
+  oublier_precedent(executable_);
+  EXPECT_EQ(essai::contenu(dossier_.chemin()), "vexora-games.exe\n");
 }
 
 TEST_F(MiseAJourWindows, EveryFailureKeepsNoInstaller) {
