@@ -26,7 +26,7 @@ build-run: deps $(RUN_DIR)/CMakeCache.txt
 	cmake --build $(RUN_DIR) -j$(JOBS)
 
 # The core, the headless program and its suites cross-built for Windows (libraries from Debian's
-# source packages, cached outside the clone).
+# source packages, cached outside the clone), and its installer (build/windows/VexoraGames-<version>-setup.exe).
 windows: deps
 	bash scripts/windows/construire.sh $(WINDOWS_DIR) $(JOBS)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the core libraries, vexora-games.exe, jeu-demo.exe and the Windows test programs
 # into the folder given (build/windows by default), the libraries coming from the cache that
-# dependances.sh fills.
+# dependances.sh fills; then the installer, VexoraGames-<version>-setup.exe beside them.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$racine/build/windows}
@@ -31,3 +31,4 @@ cmake -S "$racine" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$racine/cmake/windows-min
   -DVXG_WINDOWS_PREFIXE="$prefixe" -DCMAKE_BUILD_TYPE= -DVXG_SHELL=OFF -DVXG_PAGE=ON \
   -DVXG_OUTILS_HOTE="$hote/construction" >/dev/null
 cmake --build "$build" -j"$travaux"
+bash "$racine/scripts/windows/installeur.sh" "$build" >/dev/null

@@ -201,6 +201,7 @@ enum class Genre : std::uint8_t { code, phrase, diagnostic };
   X(maj_droits, diagnostic, "mise à jour : droits : {e}")                                                     \
   X(maj_disque, diagnostic, "mise à jour : écriture : {e}")                                                   \
   X(maj_remplacement, diagnostic, "mise à jour : remplacement de {chemin} : {e}")                             \
+  X(maj_installeur, diagnostic, "mise à jour : l'installeur {chemin} n'a pas démarré : {e}")                 \
   X(maj_sans_programme, diagnostic, "mise à jour impossible : programme introuvable")                         \
   X(programme_introuvable, diagnostic, "programme introuvable : {e}")                                         \
   X(retour_impossible, diagnostic, "{e} ; retour au programme précédent impossible : {raison}")               \

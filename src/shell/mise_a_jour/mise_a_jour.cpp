@@ -66,7 +66,7 @@ std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const
   if (total && recu != *total) return echec<Erreur::maj_incomplete>();
   if (auto ferme = fichier->fermer(); !ferme) return echec<Erreur::maj_ecriture>(ferme.error());
   if (auto verdict = verification.terminer(); !verdict) return verdict;
-  return remplacer_executable(executable, fichier->remettre());
+  return mettre_en_place(executable, fichier->remettre());
 }
 
 }  // namespace vxg::shell

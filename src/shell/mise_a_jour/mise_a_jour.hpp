@@ -1,6 +1,7 @@
 #pragma once
-// The self-updater: the manifest under the service origin, the new program downloaded, verified
-// with the deployment's minisign key (the one that verifies games) and put in place.
+// The self-updater: the manifest under the service origin, the new version downloaded, verified
+// with the deployment's minisign key (the one that verifies games) and put in place: on Linux the
+// new program itself, on Windows its installer (see remplacement.hpp).
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -23,9 +24,11 @@ std::expected<std::optional<MiseAJourOfferte>, std::string> chercher_mise_a_jour
 
 using RappelProgres = std::function<void(std::uint64_t recu, std::optional<std::uint64_t> total)>;
 
-// Downloads the offer next to `executable`, checks its signature and replaces `executable` with
-// it. On any failure the running program's file is left as it was and nothing else remains; a copy
-// this user may not replace (see installation_paquet.hpp) is refused before any download.
+// Downloads the offer next to `executable`, checks its signature and puts it in place
+// (mettre_en_place: replaces `executable` on Linux; on Windows keeps the installer, which
+// demarrer_installeur then starts). On any failure the running program's file is left as it was
+// and nothing else remains; a copy this user may not replace (see installation_paquet.hpp) is
+// refused before any download.
 std::expected<void, std::string> installer_mise_a_jour(ClientHttp& client, const Config& config,
                                                        const MiseAJourOfferte& offre,
                                                        const std::filesystem::path& executable,

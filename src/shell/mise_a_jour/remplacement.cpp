@@ -15,6 +15,13 @@ fs::path chemin_precedent(const fs::path& executable) {
   return executable.parent_path() / nom;
 }
 
+fs::path chemin_installeur(const fs::path& executable) {
+  auto nom = fs::path(".");
+  nom += executable.filename();
+  nom += ".installeur.exe";
+  return executable.parent_path() / nom;
+}
+
 std::expected<fs::path, std::string> demarrer_ou_revenir(const fs::path& executable, const Demarreur& demarrer) {
   auto essai = demarrer(executable);
   if (essai) return executable;
@@ -33,6 +40,7 @@ std::expected<fs::path, std::string> demarrer_ou_revenir(const fs::path& executa
 void oublier_precedent(const fs::path& executable) {
   std::error_code ec;
   fs::remove(chemin_precedent(executable), ec);
+  fs::remove(chemin_installeur(executable), ec);
 }
 
 }  // namespace vxg::shell

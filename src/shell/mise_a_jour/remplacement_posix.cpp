@@ -80,4 +80,8 @@ std::expected<void, std::string> remplacer_executable(const fs::path& executable
   return {};
 }
 
+std::expected<void, std::string> mettre_en_place(const fs::path& executable, const fs::path& telecharge) {
+  return remplacer_executable(executable, telecharge);
+}
+
 }  // namespace vxg::shell

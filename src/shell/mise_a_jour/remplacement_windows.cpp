@@ -26,7 +26,7 @@ struct Poignee {
   }
 };
 
-// A Windows program begins with "MZ"; the file reaches the disk before it takes the old one's place.
+// A Windows program begins with "MZ"; the file reaches the disk before it is trusted to run.
 std::expected<void, std::string> preparer(const fs::path& executable, const fs::path& nouveau) {
   if (executable.parent_path() != nouveau.parent_path()) return echec<Erreur::maj_hors_du_dossier>();
   if (GetFileAttributesW(executable.c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -54,24 +54,41 @@ std::expected<fs::path, std::string> executable_courant() {
   }
 }
 
-// The running program's file can be renamed but neither deleted nor overwritten: it moves aside to
-// chemin_precedent(), where it stays until the new program has started.
-std::expected<void, std::string> remplacer_executable(const fs::path& executable, const fs::path& nouveau) {
-  const fs::path ancien = chemin_precedent(executable);
-  auto pret = preparer(executable, nouveau);
-  if (pret) {
-    DeleteFileW(ancien.c_str());
-    if (!MoveFileExW(executable.c_str(), ancien.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      pret = echec_systeme<Erreur::maj_remplacement>(texte_chemin(executable));
-    } else if (!MoveFileExW(nouveau.c_str(), executable.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      pret = echec_systeme<Erreur::maj_remplacement>(texte_chemin(executable));
-      MoveFileExW(ancien.c_str(), executable.c_str(), MOVEFILE_WRITE_THROUGH);
-    }
-  }
+// The program's files belong to its installer (the installed-programs entry, the shortcut, the
+// uninstaller all come from it): an update runs the new version's installer rather than replacing
+// the program's file itself.
+std::expected<void, std::string> mettre_en_place(const fs::path& executable, const fs::path& telecharge) {
+  const fs::path installeur = chemin_installeur(executable);
+  auto pret = preparer(executable, telecharge);
+  // One kept by an earlier update that never started goes: this one is newer.
+  if (pret && !MoveFileExW(telecharge.c_str(), installeur.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    pret = echec_systeme<Erreur::maj_remplacement>(texte_chemin(installeur));
   if (!pret) {
-    DeleteFileW(nouveau.c_str());
+    DeleteFileW(telecharge.c_str());
     return pret;
   }
+  return {};
+}
+
+// NSIS takes /D= last, unquoted, to the end of the line (spaces included).
+std::wstring ligne_installeur(const fs::path& installeur, const fs::path& dossier) {
+  return L"\"" + installeur.native() + L"\" /PASSIVE /RELANCER /D=" + dossier.native();
+}
+
+std::expected<void, std::string> demarrer_installeur(const fs::path& executable) {
+  const fs::path installeur = chemin_installeur(executable);
+  const fs::path dossier = executable.parent_path();
+  std::wstring ligne = ligne_installeur(installeur, dossier);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  // Detached and inheriting nothing: it outlives this process, and holds none of its files or
+  // sockets (the relay's port) when it starts the program again.
+  if (!CreateProcessW(installeur.c_str(), ligne.data(), nullptr, nullptr, FALSE,
+                      DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, dossier.c_str(), &si, &pi))
+    return echec_systeme<Erreur::maj_installeur>(texte_chemin(installeur));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
   return {};
 }
 

@@ -100,6 +100,10 @@ int lancer_navigateur(const std::vector<std::string>& arguments, const OptionsNa
   if (serveur.redemarrage_demande() && executable) {
     // The page's last answer (the restart's own) leaves before the program goes.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+#ifdef _WIN32
+    // The installer started for the restart is waiting for this program to end.
+    std::_Exit(0);
+#endif
     // The new image inherits no socket (the relay's port, the page's) nor other file.
     if (auto fini = finir_enfants(); !fini) std::fprintf(stderr, "vexora-games : %s\n", fini.error().c_str());
     auto demarre = demarrer_ou_revenir(*executable, [&](const std::filesystem::path& chemin) {

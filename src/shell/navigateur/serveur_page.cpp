@@ -11,6 +11,7 @@
 #include "shell/commun/messages.hpp"
 #include "shell/commun/ouvertures.hpp"
 #include "shell/mise_a_jour/mise_a_jour.hpp"
+#include "shell/mise_a_jour/remplacement.hpp"
 #include "shell/navigateur/script_pont.hpp"
 
 namespace vxg::shell {
@@ -195,6 +196,11 @@ std::string ServeurPage::traiter(const Message& m) {
     case Demande::installer_mise_a_jour: return installer_mise_a_jour(m.id);
     case Demande::redemarrer:
       if (!reglages_.executable) return reponse_erreur(texte_de<Erreur::redemarrage_sans_programme>());
+#ifdef _WIN32
+      // The restart is the installer's there: it waits for this program to end, replaces it and
+      // starts the new one, which opens a window of its own.
+      if (auto lance = demarrer_installeur(*reglages_.executable); !lance) return reponse_erreur(lance.error());
+#endif
       redemarrer_ = true;
       diffusion_.fermer();
       return reponse_valeur(nullptr);

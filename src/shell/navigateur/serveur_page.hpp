@@ -41,7 +41,8 @@ public:
 
   std::uint16_t port() const { return acces_->port(); }
   Acces& acces() { return *acces_; }
-  // The page asked for a restart (after an update): the program ends, then starts again.
+  // The page asked for a restart (after an update): the program ends, then starts again (itself on
+  // Linux; on Windows through the update's installer, already started by then).
   bool redemarrage_demande() const { return redemarrer_; }
   // The index page's policy names the page's origin, known once the port is: set before the
   // first page loads.
