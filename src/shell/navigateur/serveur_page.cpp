@@ -56,6 +56,7 @@ std::expected<std::unique_ptr<ServeurPage>, std::string> ServeurPage::ouvrir(Pro
   auto& s = *page->serveur_;
   s.new_task_queue = [] { return new httplib::ThreadPool(fils_serveur); };
   s.set_read_timeout(std::chrono::seconds(5));
+  s.set_tcp_nodelay(true);  // an answer written in two parts must not wait for the peer's delayed ACK
   s.set_payload_max_length(taille_max_demande);
   int lie = port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
   if (lie <= 0) return echec<Erreur::page_ecoute>();
