@@ -173,6 +173,39 @@ describe('la page servie au navigateur, dans Chromium', { skip: !maniere.pageSer
     assert.equal((await fetch(m[1], { redirect: 'manual' })).status, 403);
   });
 
+  // What the program said on its output about its page: origin and entry lines, in order.
+  const adressesDites = () => fs.readFileSync(page.journal, 'utf8').split('\n')
+    .filter((l) => l.startsWith('navigateur : ')).map((l) => l.slice(13));
+
+  test('redémarré depuis la page (après une mise à jour), le programme remplace son image, dit sa nouvelle entrée, et la page y revient', async () => {
+    const pid = page.processus.pid;
+    const dites = adressesDites().length;
+    // The user's language, chosen before the restart.
+    await fenetre.executeScript('localStorage.setItem("vxg_langue", "de"); return null');
+    assert.equal(await fenetre.executeAsyncScript(`const fini = arguments[arguments.length - 1];
+      window.__VXG__.processus.redemarrer().then(() => fini('ok'), (e) => fini(String(e)))`), 'ok');
+    const [origine, entree] = await jusqua('nouvelle entrée dite', () => adressesDites().length >= dites + 2 && adressesDites().slice(dites), 30000);
+    assert.match(origine, /^http:\/\/127\.0\.0\.1:\d+\/$/);
+    assert.match(entree, new RegExp(`^${origine}_vxg/entree/[0-9a-f]{64}$`));
+    // The same process, its image replaced.
+    assert.ok(vivant(pid));
+    assert.equal(page.processus.exitCode, null);
+    assert.equal(fs.readlinkSync(`/proc/${pid}/exe`), fs.realpathSync(binaire));
+    await fenetre.get(entree);
+    await jusqua('front end après redémarrage', () => fenetre.executeScript(
+      'return document.querySelector("#racine") !== null && document.querySelector("#racine").children.length > 0'));
+    assert.equal(await fenetre.getCurrentUrl(), origine);
+    assert.deepEqual(await appeler(fenetre, 'jeux_installes', {}), { ok: true, valeur: {} });
+    page.origine = origine;
+    page.entree = entree;
+  });
+
+  test('la langue choisie avant le redémarrage est toujours là', {
+    todo: "the page's origin carries a new port at each start, and the front end's preferences live in that origin's localStorage",
+  }, async () => {
+    assert.equal(await fenetre.executeScript('return localStorage.getItem("vxg_langue")'), 'de');
+  });
+
   test('la page fermée, le programme finit de lui-même (statut 0) et efface sa passation', async () => {
     const passation = path.join(dossierDonnees(NOM), 'navigateur.json');
     assert.ok(fs.existsSync(passation));

@@ -3,6 +3,7 @@
 // bridge, screenshots and the X tree.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
@@ -185,6 +186,13 @@ async function ouvrirDansChromium(nom, page) {
   const profil = path.join(dossierDonnees(nom), 'navigateur');
   const args = [`--app=${page.entree}`, `--user-data-dir=${profil}`, '--window-size=1320,840', '--no-first-run',
     '--no-default-browser-check', '--password-store=basic', '--disable-dev-shm-usage'];
+  // A local deployment's service certificate, signed by its own CA: the GTK shell allows it in its
+  // web view by itself (certificat_local.cpp); a browser has to be told, by the key's hash.
+  const certificat = path.join(process.env.VXG_DEPLOIEMENT_LOCAL ?? '', 'serveur.pem');
+  if (process.env.VXG_DEPLOIEMENT_LOCAL && fs.existsSync(certificat)) {
+    const cle = new crypto.X509Certificate(fs.readFileSync(certificat)).publicKey.export({ type: 'spki', format: 'der' });
+    args.push(`--ignore-certificate-errors-spki-list=${crypto.createHash('sha256').update(cle).digest('base64')}`);
+  }
   // Chromium's sandbox cannot start as root in a container, as WebKit's cannot.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   if (!process.env.DISPLAY) args.push('--headless=new');
