@@ -67,9 +67,10 @@ fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:suppressions=$racine/tests/fenetre/ubsan.supp"
 export VXG_MODE=navigateur VXG_BIN="$build/vexora-games" VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
 cd "$racine/tests/fenetre"
-# The files whose suites apply to a page in a browser (the others look at the X window, its
-# geometry and its session bus); VXG_NAVIGATEUR_FICHIERS="a.test.mjs" runs only those.
-fichiers=${VXG_NAVIGATEUR_FICHIERS:-navigateur.test.mjs parcours.test.mjs jeu.test.mjs liens.test.mjs manques.test.mjs overlay.test.mjs compte.test.mjs}
+# Every window suite, as fenetre.sh runs them: those that look at the GTK window itself (its X
+# geometry, its scheme, its session bus) skip themselves in this mode and say why.
+# VXG_NAVIGATEUR_FICHIERS="a.test.mjs b.test.mjs" runs only those files.
+fichiers=${VXG_NAVIGATEUR_FICHIERS:-*.test.mjs}
 # The first failure is repeated last, so that a log cut to its tail still tells where it began.
 tap="$captures/navigateur.tap"
 if ! node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
