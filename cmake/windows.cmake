@@ -36,4 +36,4 @@ target_link_libraries(CURL::libcurl INTERFACE PkgConfig::VXG_CURL)
 # What the Windows build holds besides the libraries and the program: the stand-in game (the
 # relay and launch tests start it) and the suites that need no window.
 set(VXG_OUTILS_WINDOWS jeu-demo)
-set(VXG_TESTS_WINDOWS erreurs texte url etat catalogue relais telechargement installation app)
+set(VXG_TESTS_WINDOWS erreurs texte url etat catalogue relais telechargement installation app shell)

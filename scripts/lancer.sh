@@ -25,9 +25,46 @@ fi
 # WebKit's own sandbox cannot start as root (containers, CI machines); a user session keeps it.
 if [[ $(id -u) -eq 0 ]]; then export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1; fi
 
+sans_affichage=""
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then sans_affichage=1; fi
+
+# The page in a browser instead of the window (VXG_MODE=navigateur, make run VXG_MODE=navigateur):
+# served on this machine's loopback, opened in Chromium's app window when there is a display, or
+# through an ssh tunnel from another computer when there is none.
+if [[ ${VXG_MODE:-} == navigateur ]]; then
+  if [[ -n $sans_affichage ]]; then
+    session=$(mktemp -d)
+    trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$session"' EXIT
+    mkdir -p "$session/bin"
+    printf '#!/bin/sh\nprintf "\\n  Vexora Games veut ouvrir : %%s\\n\\n" "$*" >&2\n' > "$session/bin/xdg-open"
+    chmod +x "$session/bin/xdg-open"
+    export PATH="$session/bin:$PATH"
+    "$build/vexora-games" navigateur --sans-ouvrir "$@" > >(while IFS= read -r ligne; do
+      adresse=${ligne#navigateur : }
+      if [[ $adresse == */_vxg/entree/* ]]; then
+        port=${adresse#http://127.0.0.1:}; port=${port%%/*}
+        cat <<FIN
+
+  Pas d'écran sur cette machine : Vexora Games sert sa page sur 127.0.0.1:$port.
+  Depuis un autre ordinateur : ssh -L $port:127.0.0.1:$port -L 8443:127.0.0.1:8443 -L 7480:127.0.0.1:7480 <cette machine>,
+  puis ouvre dans ton navigateur (une seule fois, l'adresse ne sert qu'une fois) :
+    $adresse
+  Les pages que le lanceur ouvre (connexion, paiement) s'affichent ici (certificat de l'autorité locale
+  build/deploiement-local/ca.pem). Le lanceur s'arrête quelques secondes après la fermeture de la page.
+
+FIN
+      else
+        echo "$ligne"
+      fi
+    done)
+    exit $?
+  fi
+  exec "$build/vexora-games" navigateur "$@"
+fi
+
 # No display (a remote machine, a container): the window opens on a virtual screen, shown through a
 # VNC server that listens on this machine's loopback only and asks for a password made for this run.
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+if [[ -n $sans_affichage ]]; then
   for outil in Xvfb x11vnc; do
     command -v "$outil" >/dev/null || { echo "lancer : $outil manque (scripts/installer-dependances.sh l'installe)" >&2; exit 1; }
   done
@@ -57,6 +94,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   Depuis un autre ordinateur : ssh -L $port_vnc:127.0.0.1:$port_vnc -L 8443:127.0.0.1:8443 <cette machine>,
   puis le client VNC sur 127.0.0.1:$port_vnc chez toi. Les pages que le lanceur ouvre (connexion, paiement)
   s'affichent ici : ouvre-les dans ton navigateur (certificat de l'autorité locale build/deploiement-local/ca.pem).
+  Sans client VNC : make run VXG_MODE=navigateur sert la page à ouvrir dans ton navigateur par le tunnel.
   Ctrl+C ici ferme tout.
 
 FIN

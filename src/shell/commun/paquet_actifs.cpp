@@ -99,9 +99,15 @@ std::expected<void, std::string> ecrire_table_actifs(const std::vector<FichierAc
       << "#include <array>\n#include \"shell/commun/actifs.hpp\"\n\n"
       // The compressed bytes come in through the assembler: a large array literal would cost the
       // compiler far more time than the bytes are worth.
-      << "asm(\".section .rodata\\n.balign 16\\n.globl vxg_actifs_octets\\n.hidden vxg_actifs_octets\\n"
-      << "vxg_actifs_octets:\\n.incbin \\\""
-      << chemin_binaire << "\\\"\\n.byte 0\\n.previous\\n\");\n"
+      // The section and the symbol's visibility are written as each object format spells them: the
+      // Windows program is built from the same table.
+      << "#ifdef _WIN32\n#define VXG_SECTION_ACTIFS \".section .rdata,\\\"dr\\\"\\n\"\n#define VXG_CACHE_ACTIFS \"\"\n"
+      << "#define VXG_FIN_ACTIFS \".text\\n\"\n"
+      << "#else\n#define VXG_SECTION_ACTIFS \".section .rodata\\n\"\n"
+      << "#define VXG_CACHE_ACTIFS \".hidden vxg_actifs_octets\\n\"\n#define VXG_FIN_ACTIFS \".previous\\n\"\n#endif\n"
+      << "asm(VXG_SECTION_ACTIFS \".balign 16\\n.globl vxg_actifs_octets\\n\" VXG_CACHE_ACTIFS\n"
+      << "    \"vxg_actifs_octets:\\n.incbin \\\""
+      << chemin_binaire << "\\\"\\n.byte 0\\n\" VXG_FIN_ACTIFS);\n"
       << "extern \"C\" const char vxg_actifs_octets[];\n\n"
       << "namespace vxg::shell {\n\nstd::span<const Actif> table_actifs() {\n"
       << "  static const std::array<Actif, " << fichiers.size() << "> table{{\n"

@@ -38,6 +38,7 @@ std::optional<std::string_view> valeur_cookie(std::string_view entete, std::stri
     while (!n.empty() && (n.back() == ' ' || n.back() == '\t')) n.remove_suffix(1);
     if (n != nom) continue;
     std::string_view v = paire.substr(egal + 1);
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
     while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
     return v;
   }

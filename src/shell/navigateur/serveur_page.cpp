@@ -178,7 +178,7 @@ std::string ServeurPage::traiter(const Message& m) {
       diffusion_.fermer();
       return reponse_valeur(nullptr);
   }
-  return reponse_erreur(texte_de<Erreur::action_inconnue>("", ""));
+  return reponse_erreur(texte_de<Erreur::message_illisible>());
 }
 
 std::string ServeurPage::commande(const Message& m) {
