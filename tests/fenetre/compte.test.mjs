@@ -9,8 +9,8 @@ import path from 'node:path';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
 import {
-  arreterService, attendre, binaire, captureVue, captures, demarrerService, jusqua, lireOuvertures, ouvrirFenetre, pilotes, serviceDemo, tmp,
-  fermerFenetres,
+  arreterService, attendre, binaire, captureVue, captures, demarrerService, jusqua, lireOuvertures, maniere, mode, ouvrirFenetre, pilotes,
+  serviceDemo, tmp, fermerFenetres,
 } from './outils.mjs';
 
 // The application dictionary of a language, as the front end merges its area files.
@@ -35,9 +35,10 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     const t = (s) => [...document.querySelectorAll(s)].map((e) => e.innerText.replace(/[\\u00a0\\u202f]/g, ' ').trim());
     return { nav: t('.barre-titre__nav button'), relais: t('.pastille-relais')[0],
              boutons: [...document.querySelectorAll('.bouton-fenetre')].map((b) => b.title) };`);
+  // A browser's app window draws its own window controls: the page served to it draws none.
   const barreAttendue = (d) => ({
     nav: [d['nav.jeux'], d['nav.compte']], relais: `${d['relais.actif']} · 7480`,
-    boutons: [d['fen.reduire'], d['fen.agrandir'], d['fen.fermer']],
+    boutons: maniere.pageServie ? [] : [d['fen.reduire'], d['fen.agrandir'], d['fen.fermer']],
   });
 
   async function seConnecter(compte) {
@@ -142,7 +143,7 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     assert.equal(await texte('.compte__achats .compte__note'), en['c.aucun_achat']);
   });
 
-  test('une puce de langue change tous les textes visibles à la fois, barre de titre comprise, et le choix survit au redémarrage', async () => {
+  test('une puce de langue change tous les textes visibles à la fois, barre de titre comprise', async () => {
     const en = dico('en');
     const de = dico('de');
     const avant = await fenetre.executeScript('return document.body.innerText');
@@ -162,7 +163,12 @@ describe("l'écran du compte et l'achat dans la fenêtre", { skip: sansService }
     assert.equal(await fenetre.executeScript('return document.querySelector(".compte__champ").placeholder'), de['c.tiktok.exemple']);
     assert.deepEqual(await textes('.compte__langue--active'), ['Deutsch']);
     await captureVue(fenetre, 'compte-langue-de');
+  });
 
+  test('le choix de langue survit au redémarrage du programme', {
+    skip: !maniere.fenetreX && `VXG_MODE=${mode}: the driver re-attaches through the GTK web view's inspector server (the served page's restart: navigateur.test.mjs)`,
+  }, async () => {
+    const de = dico('de');
     // Restarted at once: the choice written a moment ago must survive (WebKit stores it lazily).
     // The restart replaces the program's image: the web view comes back on the library, in German.
     const pid = pidProgramme(path.join(tmp, 'compte'));

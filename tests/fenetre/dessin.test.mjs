@@ -4,9 +4,11 @@ import { after, describe, test } from 'node:test';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { binaire, capture, captures, fermerFenetres, frontAffiche, geometrieFenetre, jusqua, tmp, vivant } from './outils.mjs';
+import {
+  binaire, capture, captures, fermerFenetres, frontAffiche, geometrieFenetre, jusqua, maniere, mode, tmp, vivant,
+} from './outils.mjs';
 
-describe('la fenêtre lancée sans pilote', () => {
+describe('la fenêtre lancée sans pilote', { skip: !maniere.fenetreX && `VXG_MODE=${mode}: the GTK window's own drawing, seen on the X screen` }, () => {
   after(async () => {
     await fermerFenetres();
   });

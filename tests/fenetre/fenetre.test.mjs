@@ -32,9 +32,15 @@ import {
   pidFenetre,
   vivant,
   fermerFenetres,
+  maniere,
+  mode,
 } from './outils.mjs';
 
-describe('la fenêtre du programme', () => {
+// The GTK shell itself: its window on the X screen, its application scheme, its second copy and
+// its restart through WebKit's inspector (the served page's own checks: navigateur.test.mjs).
+const autreQueGtk = !maniere.fenetreX && `VXG_MODE=${mode}: the GTK shell's own window and scheme`;
+
+describe('la fenêtre du programme', { skip: autreQueGtk }, () => {
   let fenetre;
   before(async () => {
     if (serviceDemo) await demarrerService();
@@ -338,7 +344,7 @@ describe('la fenêtre du programme', () => {
 const cleLocale = process.env.VXG_DEPLOIEMENT_LOCAL && path.join(process.env.VXG_DEPLOIEMENT_LOCAL, 'minisign.key');
 const sansMiseAJour = !(serviceDemo && cleLocale && fs.existsSync(cleLocale)) && 'no stand-in service or local signing key';
 
-describe('la mise à jour du programme par lui-même', { skip: sansMiseAJour }, () => {
+describe('la mise à jour du programme par lui-même', { skip: autreQueGtk || sansMiseAJour }, () => {
   // A copy of the program is updated, never the build's own file.
   const dossierProgramme = path.join(tmp, 'programme');
   const copie = path.join(dossierProgramme, 'vexora-games');

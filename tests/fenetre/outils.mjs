@@ -1,7 +1,9 @@
 // What every real-window suite shares: the settings that scripts/tests/fenetre.sh hands over, the
-// stand-in service, one WebKitWebDriver per window, the page's bridge, screenshots and the X tree.
+// stand-in service, one WebDriver per window (the GTK window's or Chromium's, VXG_MODE), the page's
+// bridge, screenshots and the X tree.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
@@ -95,28 +97,30 @@ export async function fermerFenetres() {
   for (const pid of processusDuBanc()) try { process.kill(pid, 'SIGKILL'); } catch {}
 }
 
-// One WebKitWebDriver per window; it starts the program itself, with its own home folder.
-export async function ouvrirFenetre(nom, programme = binaire) {
-  const port = portSuivant++;
+// The home and environment a streamer's program gets: its own home and data folder, and the
+// recording xdg-open ahead of the system's.
+function environnement(nom) {
   const maison = path.join(tmp, nom);
   fs.mkdirSync(maison, { recursive: true });
-  const journal = fs.openSync(path.join(captures, `${nom}.log`), 'w');
-  const pilote = spawn('WebKitWebDriver', [`--port=${port}`], {
+  return {
+    maison,
     env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
-    stdio: ['ignore', journal, journal],
-  });
-  pilotes.push(pilote);
-  const url = `http://127.0.0.1:${port}`;
-  await jusqua('WebKitWebDriver', async () => {
+  };
+}
+
+// A WebDriver session on a driver listening at `url`, bounded like every wait here (a browser or a
+// program that cannot open its window leaves the session pending), once the front end is drawn.
+async function sessionSurLeFront(url, capacites) {
+  await jusqua('pilote WebDriver', async () => {
     try { return (await fetch(`${url}/status`)).ok; } catch { return false; }
   });
-  const options = new Capabilities({ 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } });
+  let minuterie;
   try {
-    // A program that cannot open its window leaves the session pending: bounded like every wait here.
+    // The bound's timer goes with the session: left running, it would hold the file's process a minute.
     const session = await Promise.race([
-      WebDriver.createSession(new http.Executor(new http.HttpClient(url)), options),
-      attendre(60000).then(() => { throw new Error('délai dépassé : session WebDriver'); }),
-    ]);
+      WebDriver.createSession(new http.Executor(new http.HttpClient(url)), capacites),
+      new Promise((_, echec) => { minuterie = setTimeout(() => echec(new Error('délai dépassé : session WebDriver')), 60000); }),
+    ]).finally(() => clearTimeout(minuterie));
     await session.manage().setTimeouts({ script: 20000 });
     await jusqua('front end affiché', () => session.executeScript(
       'return document.querySelector("#racine") !== null && document.querySelector("#racine").children.length > 0'));
@@ -127,6 +131,110 @@ export async function ouvrirFenetre(nom, programme = binaire) {
     throw e;
   }
 }
+
+function lancerPilote(commande, port, env, nom) {
+  const journal = fs.openSync(path.join(captures, `${nom}.log`), 'w');
+  const pilote = spawn(commande, [`--port=${port}`], { env, stdio: ['ignore', journal, journal] });
+  pilotes.push(pilote);
+  return `http://127.0.0.1:${port}`;
+}
+
+// The GTK window: WebKitWebDriver starts the program itself (--automation); the program's output
+// lands in the driver's log, captures/<nom>.log.
+async function ouvrirDansLaFenetre(nom, programme) {
+  const { env } = environnement(nom);
+  const url = lancerPilote('WebKitWebDriver', portSuivant++, env, nom);
+  return sessionSurLeFront(url, new Capabilities({ 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } }));
+}
+
+/** What a program serving its page said when it started, and the process itself. */
+const pagesServies = new Map();
+export const pageServie = (session) => pagesServies.get(session);
+
+/**
+ * Starts `commande args` as the streamer's program for `nom` (output in captures/<nom>.log) and
+ * waits for the two lines that say where its page is: the origin, then the one-time entry.
+ */
+export async function lancerServeurDePage(nom, commande, args) {
+  const { maison, env } = environnement(nom);
+  const journal = path.join(captures, `${nom}.log`);
+  const sortie = fs.openSync(journal, 'w');
+  const processus = spawn(commande, args, { env, stdio: ['ignore', sortie, sortie] });
+  const lignes = () => fs.readFileSync(journal, 'utf8').split('\n').filter((l) => l.startsWith('navigateur : ')).map((l) => l.slice(13));
+  const [origine, entree] = await jusqua(`adresse de la page de ${nom}`, () => {
+    if (processus.exitCode !== null || processus.signalCode !== null) throw new Error(`${commande} fini (${processus.exitCode ?? processus.signalCode}) sans page ; voir ${journal}`);
+    return lignes().length >= 2 && lignes();
+  }, 60000);
+  return { processus, origine, entree, maison, env, journal };
+}
+
+// chromedriver wants a path where the program's opener looks through PATH.
+function dansLeChemin(nom) {
+  if (nom.includes('/')) return nom;
+  const trouve = (process.env.PATH ?? '').split(':').map((d) => path.join(d || '.', nom)).find((f) => {
+    try { fs.accessSync(f, fs.constants.X_OK); return true; } catch { return false; }
+  });
+  assert.ok(trouve, `${nom} not in PATH`);
+  return trouve;
+}
+
+// Debian's Chromium through chromedriver, given the entry address as the program would give it to
+// the browser (an app window of its own profile, <data>/navigateur); under the suite's display
+// when there is one, headless otherwise.
+async function ouvrirDansChromium(nom, page) {
+  const url = lancerPilote('chromedriver', portSuivant++, page.env, `${nom}-chromedriver`);
+  const profil = path.join(dossierDonnees(nom), 'navigateur');
+  const args = [`--app=${page.entree}`, `--user-data-dir=${profil}`, '--window-size=1320,840', '--no-first-run',
+    '--no-default-browser-check', '--password-store=basic', '--disable-dev-shm-usage'];
+  // A local deployment's service certificate, signed by its own CA: the GTK shell allows it in its
+  // web view by itself (certificat_local.cpp); a browser has to be told, by the key's hash.
+  const certificat = path.join(process.env.VXG_DEPLOIEMENT_LOCAL ?? '', 'serveur.pem');
+  if (process.env.VXG_DEPLOIEMENT_LOCAL && fs.existsSync(certificat)) {
+    const cle = new crypto.X509Certificate(fs.readFileSync(certificat)).publicKey.export({ type: 'spki', format: 'der' });
+    args.push(`--ignore-certificate-errors-spki-list=${crypto.createHash('sha256').update(cle).digest('base64')}`);
+  }
+  // Chromium's sandbox cannot start as root in a container, as WebKit's cannot.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  if (!process.env.DISPLAY) args.push('--headless=new');
+  const session = await sessionSurLeFront(url, new Capabilities({
+    browserName: 'chrome', 'goog:chromeOptions': { binary: dansLeChemin(process.env.VXG_CHROMIUM || 'chromium'), args },
+  }));
+  pagesServies.set(session, page);
+  return session;
+}
+
+/**
+ * The seam between the suites and the way the program shows its front end: VXG_MODE picks one
+ * entry, and each says how the program is started for a window named `nom` and where its page is.
+ * `ouvrir` gives a WebDriver session on the front end once drawn, with the program's output in
+ * captures/<nom>.log (the games it launches write there too). The flags say what the suites may
+ * look for beyond the page:
+ *   - fenetreX: the program draws its own X window (geometry, pixels of the screen, xdotool, one
+ *     window per session bus); suites that look there skip themselves elsewhere, saying so;
+ *   - pageServie: the page comes from the program's server on 127.0.0.1 (entry address, cookie,
+ *     the program ending after its last page); pageServie(session) tells its addresses.
+ * A third way, the Windows build under Wine serving the same page to the same Chromium, is one
+ * more entry of the same shape as `navigateur`, for example:
+ *   windows: { fenetreX: false, pageServie: true, ouvrir: async (nom) =>
+ *     ouvrirDansChromium(nom, await lancerServeurDePage(nom, 'wine', [exe, 'navigateur', '--sans-ouvrir'])) },
+ * with its own `dossierDonnees` (the data folder then lies in the Wine prefix).
+ */
+const manieres = {
+  fenetre: { fenetreX: true, pageServie: false, ouvrir: ouvrirDansLaFenetre },
+  navigateur: {
+    fenetreX: false, pageServie: true,
+    ouvrir: async (nom, programme) => ouvrirDansChromium(nom, await lancerServeurDePage(nom, programme, ['navigateur', '--sans-ouvrir'])),
+  },
+};
+export const mode = process.env.VXG_MODE || 'fenetre';
+export const maniere = manieres[mode];
+assert.ok(maniere, `VXG_MODE=${mode}: one of ${Object.keys(manieres).join(', ')}`);
+
+/** The program's data folder for the window `nom` (where session.json, jeux/ and the rest lie). */
+export const dossierDonnees = (nom) => (maniere.dossierDonnees ?? ((n) => path.join(tmp, n, 'donnees', 'com.vexora.games')))(nom);
+
+/** The front end of the program for the window `nom`, shown the way VXG_MODE says, from an empty home. */
+export const ouvrirFenetre = (nom, programme = binaire) => maniere.ouvrir(nom, programme);
 
 // What the page's bridge answers: {ok, valeur} or {ok: false, erreur, type}.
 export function appeler(session, nom, args) {
@@ -193,13 +301,8 @@ export function vivant(pid) {
 
 /** The program started as a streamer starts it: no driver, no argument, with the home folder `nom`. */
 export function lancerSansPilote(nom, journalNom = nom) {
-  const maison = path.join(tmp, nom);
-  fs.mkdirSync(maison, { recursive: true });
   const journal = fs.openSync(path.join(captures, `${journalNom}.log`), 'w');
-  return spawn(binaire, [], {
-    env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
-    stdio: ['ignore', journal, journal],
-  });
+  return spawn(binaire, [], { env: environnement(nom).env, stdio: ['ignore', journal, journal] });
 }
 
 /** The exit status of a started process (a signal's name if one ended it), within `delai` ms. */

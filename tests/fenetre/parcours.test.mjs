@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  arreterService, captureVue, captures, catalogue, demarrerService, fermerFenetres, jusqua, lireOuvertures, ouvrirFenetre,
+  arreterService, captureVue, captures, catalogue, demarrerService, dossierDonnees, fermerFenetres, jusqua, lireOuvertures, ouvrirFenetre,
   recharger, serviceDemo, tmp, vivant,
 } from './outils.mjs';
 
@@ -32,7 +32,7 @@ const poster = (adresse, ...champs) => execFileSync('curl', ['-sS', '--cacert', 
 describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sansMonde }, () => {
   let fenetre;
   const maison = path.join(tmp, 'parcours');
-  const donnees = path.join(maison, 'donnees', 'com.vexora.games');
+  const donnees = dossierDonnees('parcours');
   const jeux = path.join(donnees, 'jeux');
   const dossierJeu = path.join(jeux, SLUG);
   const registre = path.join(jeux, 'installes.json');

@@ -5,10 +5,13 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
   attendre, fenetreActive, fermerFenetres, finProcessus, geometrieFenetre, idsFenetres, jusqua, lancerSansPilote,
-  pidFenetre, vivant,
+  maniere, mode, pidFenetre, vivant,
 } from './outils.mjs';
 
-describe('une seule fenêtre par session', { skip: !process.env.DBUS_SESSION_BUS_ADDRESS && 'no session bus' }, () => {
+describe('une seule fenêtre par session', {
+  skip: (!maniere.fenetreX && `VXG_MODE=${mode}: the GTK window's single instance on the session bus`) ||
+    (!process.env.DBUS_SESSION_BUS_ADDRESS && 'no session bus'),
+}, () => {
   let autre;
   after(async () => {
     autre?.kill();

@@ -127,7 +127,7 @@ TEST(PageNavigateur, PageEtPontAvecLeCookie) {
   auto js = b.client().Get("/_vxg/pont.js", {{"Cookie", cookie}});
   ASSERT_TRUE(js);
   EXPECT_EQ(js->status, 200);
-  EXPECT_EQ(js->body, script_pont_navigateur());
+  EXPECT_EQ(js->body, script_pont_navigateur(false));
   EXPECT_TRUE(js->get_header_value("Content-Type").starts_with("text/javascript"));
   auto absent = b.client().Get("/rien.js", {{"Cookie", cookie}});
   ASSERT_TRUE(absent);

@@ -66,7 +66,7 @@ int lancer_navigateur(const std::vector<std::string>& arguments, const OptionsNa
   std::optional<std::filesystem::path> executable;
   if (auto exe = executable_courant()) executable = *exe;
   Passation passation{0, secret_aleatoire()};
-  ReglagesPage reglages{"", executable, passation.jeton};
+  ReglagesPage reglages{"", executable, passation.jeton, !options.sans_ouvrir};
   auto page = ServeurPage::ouvrir(p, diffusion, std::move(reglages), port_precedent);
   if (!page) {
     std::cerr << texte_de<Erreur::demarrage_impossible>(page.error()) << '\n';

@@ -7,9 +7,12 @@
 namespace vxg::shell {
 namespace {
 
-constexpr std::string_view script = R"JS((() => {
+constexpr std::string_view debut = R"JS((() => {
   'use strict';
   if (window.top !== window || window.__VXG__ !== undefined) return;
+  const fermerApresRedemarrage = )JS";
+
+constexpr std::string_view fin = R"JS(;
   let suivant = 1;
   const progres = new Map();
   const ecouteurs = new Map();
@@ -107,9 +110,12 @@ constexpr std::string_view script = R"JS((() => {
       installer: (surProgres) => sansValeur(action('mise_a_jour', 'installer', {},
         typeof surProgres === 'function' ? surProgres : undefined)),
     }),
-    // The new program opens a window of its own on a page of its own: this one has no program left.
+    // A program that opens its own window opens a new one once restarted: this one has no program
+    // left. One that only prints its address leaves the page to the person, who opens the new one.
     processus: Object.freeze({
-      redemarrer: () => sansValeur(action('processus', 'redemarrer')).then(() => { setTimeout(() => window.close(), 500); }),
+      redemarrer: () => sansValeur(action('processus', 'redemarrer')).then(() => {
+        if (fermerApresRedemarrage) setTimeout(() => window.close(), 500);
+      }),
     }),
   };
   Object.defineProperty(window, '__VXG__', { value: Object.freeze(shell), writable: false, configurable: false });
@@ -132,6 +138,11 @@ constexpr std::string_view script = R"JS((() => {
 
 }  // namespace
 
-std::string_view script_pont_navigateur() { return script; }
+std::string script_pont_navigateur(bool fermer_apres_redemarrage) {
+  std::string s(debut);
+  s += fermer_apres_redemarrage ? "true" : "false";
+  s += fin;
+  return s;
+}
 
 }  // namespace vxg::shell

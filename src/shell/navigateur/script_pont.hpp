@@ -1,11 +1,13 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace vxg::shell {
 
 // The bridge of the served page (/_vxg/pont.js): the same window.__VXG__ as the window's injected
 // script, over fetch to its own origin. Loaded by the index page before the application's bundle.
-std::string_view script_pont_navigateur();
+// `fermer_apres_redemarrage`: the program opens its own window, so a restart leaves this one.
+std::string script_pont_navigateur(bool fermer_apres_redemarrage);
 
 inline constexpr std::string_view chemin_pont = "/_vxg/pont.js";
 inline constexpr std::string_view chemin_commande = "/_vxg/commande";

@@ -69,8 +69,8 @@ std::expected<std::unique_ptr<ServeurPage>, std::string> ServeurPage::ouvrir(Pro
   auto& s = *page->serveur_;
   s.new_task_queue = [] { return new httplib::ThreadPool(fils_serveur); };
   s.set_read_timeout(std::chrono::seconds(5));
-  s.set_tcp_nodelay(true);
-  s.set_socket_options(options_socket);  // an answer written in two parts must not wait for the peer's delayed ACK
+  s.set_tcp_nodelay(true);  // an answer written in two parts must not wait for the peer's delayed ACK
+  s.set_socket_options(options_socket);
   s.set_payload_max_length(taille_max_demande);
   // The page keeps its port from one start to the next when it is free: the browser keeps a page's
   // stored preferences (language, tool, …) per origin.
@@ -136,7 +136,7 @@ void ServeurPage::installer_routes() {
 
   s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     if (req.path == chemin_pont) {
-      res.set_content(std::string(script_pont_navigateur()), "text/javascript; charset=utf-8");
+      res.set_content(script_pont_navigateur(reglages_.fenetre_ouverte), "text/javascript; charset=utf-8");
       return;
     }
     auto r = servir_actif(table_actifs(), req.path);

@@ -27,6 +27,7 @@ struct ReglagesPage {
   std::string politique;  // content security policy of the index page
   std::optional<std::filesystem::path> executable;  // for the updater and the restart
   std::string jeton_passation;  // what a second start of the program must show (passation.hpp)
+  bool fenetre_ouverte = false;  // the program opens the browser's window itself (not --sans-ouvrir)
 };
 
 class ServeurPage {
