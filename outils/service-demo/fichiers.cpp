@@ -49,7 +49,7 @@ void manifeste(Noyau& n, httplib::Response& res) {
   const std::string& v = n.reglages().version_offerte;
   json plateformes = json::object();
   for (const auto& [cible, fichier] : {std::pair<std::string, std::string>{"linux-x86_64", "vexora-games_" + v + "_amd64.AppImage"},
-                                      {"windows-x86_64", "vexora-games_" + v + "_x64-setup.exe"}})
+                                      {"windows-x86_64", "VexoraGames-" + v + "-setup.exe"}})
     plateformes[cible] = {{"url", n.origine() + "/telechargements/" + fichier},
                           {"signature", signature_installateur(n, fichier)}};
   json m = {{"version", v}, {"notes", "Version " + v + " de Vexora Games."}, {"pub_date", "2025-01-01T00:00:00Z"},
