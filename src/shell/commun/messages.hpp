@@ -46,6 +46,8 @@ std::string reponse_erreur(std::string_view erreur);
 
 // The bridge script, with the key of this run written in (link script and drag region included).
 std::string script_pont(std::string_view cle);
+// The opener's link rule, which every bridge ends with (it closes the bridge's function).
+std::string_view script_liens_et_fin();
 
 // A JavaScript expression that delivers an event to the page.
 std::string appel_emettre(std::string_view nom, std::string_view donnees_json);

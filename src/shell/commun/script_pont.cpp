@@ -101,8 +101,12 @@ constexpr std::string_view fin = R"JS(';
     action('fenetre', e.detail === 2 ? 'basculer_maximiser' : 'glisser').catch(() => {});
   });
 
-  // Links: a plain primary click that nobody cancelled, on a link that opens a new window or with
-  // Ctrl or Shift held, goes to the system's default handler for http, https, mailto and tel.
+)JS";
+
+// Links: a plain primary click that nobody cancelled, on a link that opens a new window or with Ctrl
+// or Shift held, goes to the system's default handler for http, https, mailto and tel. Written into
+// both bridges, inside their function (it calls their ouvrirUrl), which it closes.
+constexpr std::string_view liens = R"JS(
   window.addEventListener('click', (e) => {
     if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
     const lien = e.composedPath().find((n) => n instanceof HTMLAnchorElement || n instanceof HTMLAreaElement);
@@ -119,13 +123,15 @@ constexpr std::string_view fin = R"JS(';
 
 }  // namespace
 
+std::string_view script_liens_et_fin() { return liens; }
+
 std::string script_pont(std::string_view cle) {
   std::string s;
-  s.reserve(debut.size() + cle.size() + fin.size());
+  s.reserve(debut.size() + cle.size() + fin.size() + liens.size());
   // The key is hexadecimal: it cannot end the quoted literal it is written into.
   for (char c : cle)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
-  s.append(debut).append(cle).append(fin);
+  s.append(debut).append(cle).append(fin).append(liens);
   return s;
 }
 

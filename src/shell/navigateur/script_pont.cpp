@@ -4,6 +4,8 @@
 // a same-origin GET carries none. The cookie goes with every request by itself (same origin).
 #include "shell/navigateur/script_pont.hpp"
 
+#include "shell/commun/messages.hpp"
+
 namespace vxg::shell {
 namespace {
 
@@ -120,20 +122,6 @@ constexpr std::string_view fin = R"JS(;
   };
   Object.defineProperty(window, '__VXG__', { value: Object.freeze(shell), writable: false, configurable: false });
   suivreEvenements();
-
-  // Links: the same rule as in the window; the system's default handler opens them.
-  window.addEventListener('click', (e) => {
-    if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
-    const lien = e.composedPath().find((n) => n instanceof HTMLAnchorElement || n instanceof HTMLAreaElement);
-    if (!lien || !lien.href) return;
-    if (!(lien.target === '_blank' || e.ctrlKey || e.shiftKey)) return;
-    let protocole;
-    try { protocole = new URL(lien.href).protocol; } catch (_) { return; }
-    if (!['http:', 'https:', 'mailto:', 'tel:'].includes(protocole)) return;
-    e.preventDefault();
-    ouvrirUrl(lien.href).catch((err) => console.error(err));
-  });
-})();
 )JS";
 
 }  // namespace
@@ -142,6 +130,8 @@ std::string script_pont_navigateur(bool fermer_apres_redemarrage) {
   std::string s(debut);
   s += fermer_apres_redemarrage ? "true" : "false";
   s += fin;
+  // Links: the same rule as in the window.
+  s += script_liens_et_fin();
   return s;
 }
 
