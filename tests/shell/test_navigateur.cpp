@@ -11,6 +11,7 @@
 
 #include "../commun/plateforme_test.hpp"
 #include "app/programme.hpp"
+#include "erreurs/erreurs.hpp"
 #include "etat/config.hpp"
 #include "plateforme/fenetre_navigateur.hpp"
 #include "relais/etat_relais.hpp"
@@ -177,6 +178,31 @@ TEST(PageNavigateur, CommandesCommeDansLaFenetre) {
   ASSERT_TRUE(refus);
   EXPECT_EQ(json::parse(refus->body)["ok"], false);
   EXPECT_EQ(b.plateforme->ouverts.size(), 1u);
+}
+
+// The shell's own components answer in this mode too; the browser owns the window.
+TEST(PageNavigateur, ComposantsDeLaCoquille) {
+  Banc b;
+  auto cookie = b.entrer();
+  auto envoyer = [&](const json& m) {
+    auto r = b.commande(cookie, m, b.origine());
+    EXPECT_TRUE(r);
+    return r ? json::parse(r->body) : json();
+  };
+  for (const char* a : {"minimiser", "basculer_maximiser", "fermer", "glisser"})
+    EXPECT_EQ(envoyer({{"id", 1}, {"type", "fenetre"}, {"action", a}}), json::parse(R"({"ok":true,"valeur":null})")) << a;
+  // Nothing offered yet: the updater says so, as in the window.
+  EXPECT_EQ(envoyer({{"id", 2}, {"type", "mise_a_jour"}, {"action", "installer"}}),
+            (json{{"ok", false}, {"erreur", texte_de<Erreur::maj_absente>()}}));
+  // Started without its program's path (as here), the restart is refused and the program goes on.
+  EXPECT_EQ(envoyer({{"id", 3}, {"type", "processus"}, {"action", "redemarrer"}}),
+            (json{{"ok", false}, {"erreur", texte_de<Erreur::redemarrage_sans_programme>()}}));
+  EXPECT_FALSE(b.page->redemarrage_demande());
+  // A folder that does not exist is not handed to the system.
+  auto dossier = envoyer({{"id", 4}, {"type", "opener"}, {"action", "reveler_dossier"}, {"chemin", "/rien/ici"}});
+  EXPECT_EQ(dossier["ok"], false);
+  EXPECT_TRUE(b.plateforme->ouverts.empty());
+  EXPECT_EQ(envoyer({{"id", 5}, {"type", "fenetre"}, {"action", "voler"}})["ok"], false);
 }
 
 // Each request is refused with 403 and runs nothing: relais_vider would empty the journal.
