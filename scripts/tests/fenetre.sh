@@ -61,6 +61,10 @@ fi
 
 # WebKit's own sandbox cannot start as root in a container; the test window runs without it.
 if [[ $(id -u) -eq 0 ]]; then export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1; fi
+# A driven window keeps the engine's accelerated compositing (its WebDriver screenshot needs it), but
+# paints on the CPU as the program's own window does: Skia's GPU painting thread, on the machine's
+# software GL, brought the web process down now and then (a segfault in swrast_dri.so).
+export WEBKIT_SKIA_ENABLE_CPU_RENDERING=1
 # WebKit's libraries run through the program's sanitized inline code; see ubsan.supp.
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:suppressions=$racine/tests/fenetre/ubsan.supp"
 export VXG_BIN="$build/vexora-games" VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
