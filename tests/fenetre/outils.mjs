@@ -105,10 +105,21 @@ export async function fermerFenetres() {
 function environnement(nom) {
   const maison = path.join(tmp, nom);
   fs.mkdirSync(maison, { recursive: true });
-  return {
-    maison,
-    env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
-  };
+  const env = { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` };
+  // The stand-in game keeps a copy of its lines there, as a Windows path (Wine's Z: is /).
+  if (mode === 'windows') env.VXG_JEU_DEMO_JOURNAL = `Z:${copieDuJeu(nom).split('/').join('\\')}`;
+  return { maison, env };
+}
+
+const copieDuJeu = (nom) => path.join(captures, `${nom}-jeu.log`);
+/**
+ * The lines the games launched from the window `nom` wrote. On Linux they are the program's own
+ * output (captures/<nom>.log): the games inherit it. The Windows program starts its games detached,
+ * with no console or standard handles: there the stand-in game's copy of them is read.
+ */
+export function lignesDesJeux(nom) {
+  const f = mode === 'windows' ? copieDuJeu(nom) : path.join(captures, `${nom}.log`);
+  return fs.existsSync(f) ? fs.readFileSync(f, 'utf8').split(/\r?\n/) : [];
 }
 
 // A WebDriver session on a driver listening at `url`, bounded like every wait here (a browser or a

@@ -7,8 +7,8 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  arreterService, captureVue, captures, catalogue, cheminMontre, demarrerService, dossierArchives, dossierDocuments, dossierDonnees,
-  fermerFenetres, jusqua, lireOuvertures, mode, ouvrirFenetre, processusSous, recharger, serviceDemo, tmp,
+  arreterService, captureVue, catalogue, cheminMontre, demarrerService, dossierArchives, dossierDocuments, dossierDonnees,
+  fermerFenetres, jusqua, lignesDesJeux, lireOuvertures, mode, ouvrirFenetre, processusSous, recharger, serviceDemo, tmp,
 } from './outils.mjs';
 
 const service = 'https://127.0.0.1:8443';
@@ -264,8 +264,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     const envoyer = () => fetch(lien, {
       method: 'POST', headers: { 'Content-Type': 'application/json', 'User-Agent': 'TikFinity/2.0 (Windows)' }, body: JSON.stringify(viewer),
     });
-    const journalJeu = path.join(captures, 'parcours.log');
-    const recus = () => fs.readFileSync(journalJeu, 'utf8').split('\n').filter((l) => l.startsWith('{"methode"')).map((l) => JSON.parse(l));
+    const recus = () => lignesDesJeux('parcours').filter((l) => l.startsWith('{"methode"')).map((l) => JSON.parse(l));
     const recusAvant = recus().length;
     const reponse = await envoyer();
     assert.equal(reponse.status, 200, await reponse.clone().text());
