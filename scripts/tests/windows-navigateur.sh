@@ -44,30 +44,42 @@ captures="$build/captures/windows"
 rm -rf "$captures"
 mkdir -p "$captures"
 tmp=$(mktemp -d)
+maison=
 export WINEPREFIX=$tmp/wine
 export LANG=C.UTF-8 # Wine reads the user's name (not ASCII) as UTF-8
+# A Windows user whose name is not ASCII: Wine names the profile (USERPROFILE, C:\users\<name>)
+# after the Unix user. Nothing of Wine's reaches the machine's home (menu entries, links to its
+# folders): a home of the suite's own.
+utilisateur='Zoé Dürr'
+# (Not under $tmp: the suite ends every process whose home is one of its windows' folders there.)
+maison=$(mktemp -d)
+export USER=$utilisateur LOGNAME=$utilisateur HOME=$maison
+export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 . "$racine/scripts/windows/environnement-wine.sh"
 pids=()
 finir() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   wineserver -k 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$tmp"
+  rm -rf "$tmp" "$maison"
 }
 trap finir EXIT
 
-# A Windows user whose folders are not ASCII, as demo-wine.sh sets one: the program's data lies in
-# its AppData\Local, the pack in its Documents.
+# The program's data lies in the user's AppData\Local, the pack in its Documents: real folders of
+# the prefix (Wine links some of a new profile's folders to the Unix home).
 preparer_wine 2>/dev/null
-utilisateur='Zoé Dürr'
 profil_windows="C:\\users\\$utilisateur"
 profil="$WINEPREFIX/drive_c/users/$utilisateur"
+for d in "$profil"/*; do [[ -L $d ]] && rm "$d"; done
 mkdir -p "$profil/AppData/Local" "$profil/AppData/Roaming" "$profil/Documents"
 cle='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
 wine reg add "$cle" /v 'Local AppData' /t REG_EXPAND_SZ /d "$profil_windows\\AppData\\Local" /f >/dev/null 2>&1
 wine reg add "$cle" /v AppData /t REG_EXPAND_SZ /d "$profil_windows\\AppData\\Roaming" /f >/dev/null 2>&1
 wine reg add "$cle" /v Personal /t REG_EXPAND_SZ /d "$profil_windows\\Documents" /f >/dev/null 2>&1
-wine reg add 'HKCU\Volatile Environment' /v USERPROFILE /d "$profil_windows" /f >/dev/null 2>&1
+# A folder the program shows goes, as a web address does, through Wine's browser handler
+# (winebrowser, which hands the Unix path to xdg-open from PATH, the suite's recording one) rather
+# than Wine's own explorer, which has nothing to draw on here.
+wine reg add 'HKCR\Folder\shell\open\command' /ve /d '"C:\windows\system32\winebrowser.exe" "%1"' /f >/dev/null 2>&1
 demarrer_serveur_wine
 echo "windows-navigateur: Wine prefix with $profil_windows in $((SECONDS - debut)) s"
 
@@ -116,7 +128,7 @@ if ((rc == 0)) && ! grep -q '^# pass [1-9]' "$tap"; then
   rc=1
 fi
 if ((rc != 0)); then
-  echo "windows-navigateur: first failure (full report in $tap, program and driver logs in $captures):"
+  echo "windows-navigateur: node ended with $rc; first failure (full report in $tap, program and driver logs in $captures):"
   awk '!p && /^ *not ok /{p=1} p{print; if (++n >= 40) exit}' "$tap"
   exit 1
 fi

@@ -6,6 +6,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
 
@@ -48,6 +49,11 @@ export const dossierOutils = path.join(tmp, 'outils');
 export const ouvertures = path.join(tmp, 'ouvertures.txt');
 fs.mkdirSync(dossierOutils, { recursive: true });
 fs.writeFileSync(path.join(dossierOutils, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${ouvertures}'\n`, { mode: 0o755 });
+/**
+ * What the handler was asked to show, a folder given as a file:// address (Wine's browser handler
+ * gives one, through the prefix's links to its drives) being that folder's real path.
+ */
+export const ouvertureLue = (l) => (l.startsWith('file://') ? fs.realpathSync(fileURLToPath(l)) : l);
 export const lireOuvertures = () => (fs.existsSync(ouvertures) ? fs.readFileSync(ouvertures, 'utf8').split('\n').filter(Boolean) : []);
 
 // The stand-in service on the deployment's origin (https://127.0.0.1:8443).

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   arreterService, captureVue, catalogue, cheminMontre, demarrerService, dossierArchives, dossierDocuments, dossierDonnees,
-  fermerFenetres, jusqua, lignesDesJeux, lireOuvertures, mode, ouvrirFenetre, processusSous, recharger, serviceDemo, tmp,
+  fermerFenetres, jusqua, lignesDesJeux, lireOuvertures, mode, ouvertureLue, ouvrirFenetre, processusSous, recharger, serviceDemo, tmp,
 } from './outils.mjs';
 
 const service = 'https://127.0.0.1:8443';
@@ -312,7 +312,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
       .filter((f) => fs.statSync(path.join(dossierPack, f)).isFile()).sort();
     assert.ok(attendus.length > 0);
     assert.deepEqual(presents, attendus);
-    assert.ok(lireOuvertures().slice(avant).includes(dossierPack), `opened: ${lireOuvertures().slice(avant)}`);
+    assert.ok(lireOuvertures().slice(avant).map(ouvertureLue).includes(fs.realpathSync(dossierPack)), `opened: ${lireOuvertures().slice(avant)}`);
     await photographier('7-pack', '.onglet-overlay__pack');
   });
 
