@@ -234,9 +234,9 @@ async function ouvrirDansChromium(nom, page) {
  *     window per session bus); suites that look there skip themselves elsewhere, saying so;
  *   - pageServie: the page comes from the program's server on 127.0.0.1 (entry address, cookie,
  *     the program ending after its last page); pageServie(session) tells its addresses.
- *   - windows: the Windows build, installed by its installer in a Wine prefix of the suite's own
- *     (scripts/tests/windows-navigateur.sh), run by Wine; its data and Documents lie in that
- *     prefix's user profile, and what it starts are Wine processes (see processusSous).
+ * The `windows` entry is the Windows build, installed by its installer in a Wine prefix of the suite's own
+ * (scripts/tests/windows-navigateur.sh), run by Wine: its data and Documents lie in that prefix's
+ * user profile, and what it starts are Wine processes (see processusSous).
  */
 const manieres = {
   fenetre: { fenetreX: true, pageServie: false, ouvrir: ouvrirDansLaFenetre },
