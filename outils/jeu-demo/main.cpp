@@ -4,9 +4,12 @@
 #include <windows.h>
 #endif
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 
 #include "jeu_demo.hpp"
 
@@ -21,6 +24,18 @@ std::filesystem::path dossier_de_l_executable() {
   std::error_code e;
   return std::filesystem::read_symlink("/proc/self/exe", e).parent_path();
 #endif
+}
+
+// A copy of what the game writes, for a launcher that gives its games no output of their own (the
+// Windows one starts them detached, without console or standard handles).
+std::optional<std::filesystem::path> journal_en_plus() {
+#ifdef _WIN32
+  const wchar_t* v = _wgetenv(L"VXG_JEU_DEMO_JOURNAL");
+#else
+  const char* v = std::getenv("VXG_JEU_DEMO_JOURNAL");
+#endif
+  if (v == nullptr || *v == 0) return std::nullopt;
+  return std::filesystem::path(v);
 }
 
 }  // namespace
@@ -48,9 +63,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::mutex verrou;
+  std::ofstream copie;
+  if (auto f = journal_en_plus()) copie.open(*f, std::ios::app | std::ios::binary);
   auto fin = servir(*reglages, [&](const std::string& ligne) {
     std::lock_guard garde(verrou);
     std::cout << ligne << '\n' << std::flush;
+    if (copie.is_open()) copie << ligne << '\n' << std::flush;
   });
   if (!fin) {
     std::cerr << "jeu-demo : " << fin.error() << '\n';

@@ -6,6 +6,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
 import http from 'selenium-webdriver/http/index.js';
 
@@ -48,10 +49,18 @@ export const dossierOutils = path.join(tmp, 'outils');
 export const ouvertures = path.join(tmp, 'ouvertures.txt');
 fs.mkdirSync(dossierOutils, { recursive: true });
 fs.writeFileSync(path.join(dossierOutils, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${ouvertures}'\n`, { mode: 0o755 });
+/**
+ * What the handler was asked to show, a folder given as a file:// address (Wine's browser handler
+ * gives one, through the prefix's links to its drives) being that folder's real path.
+ */
+export const ouvertureLue = (l) => (l.startsWith('file://') ? fs.realpathSync(fileURLToPath(l)) : l);
 export const lireOuvertures = () => (fs.existsSync(ouvertures) ? fs.readFileSync(ouvertures, 'utf8').split('\n').filter(Boolean) : []);
 
 // The stand-in service on the deployment's origin (https://127.0.0.1:8443).
 export const serviceDemo = process.env.VXG_SERVICE_DEMO;
+// The games it serves: the build's archives of the Linux stand-in game, or those the suite packed
+// (the Windows one under Wine).
+export const dossierArchives = process.env.VXG_ARCHIVES ?? path.join(process.env.VXG_DEPLOIEMENT_LOCAL ?? '', '..', 'service-demo', 'archives');
 let service = null;
 export async function demarrerService(...options) {
   await arreterService();
@@ -102,10 +111,21 @@ export async function fermerFenetres() {
 function environnement(nom) {
   const maison = path.join(tmp, nom);
   fs.mkdirSync(maison, { recursive: true });
-  return {
-    maison,
-    env: { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` },
-  };
+  const env = { ...process.env, HOME: maison, XDG_DATA_HOME: path.join(maison, 'donnees'), PATH: `${dossierOutils}:${process.env.PATH}` };
+  // The stand-in game keeps a copy of its lines there, as a Windows path (Wine's Z: is /).
+  if (mode === 'windows') env.VXG_JEU_DEMO_JOURNAL = `Z:${copieDuJeu(nom).split('/').join('\\')}`;
+  return { maison, env };
+}
+
+const copieDuJeu = (nom) => path.join(captures, `${nom}-jeu.log`);
+/**
+ * The lines the games launched from the window `nom` wrote. On Linux they are the program's own
+ * output (captures/<nom>.log): the games inherit it. The Windows program starts its games detached,
+ * with no console or standard handles: there the stand-in game's copy of them is read.
+ */
+export function lignesDesJeux(nom) {
+  const f = mode === 'windows' ? copieDuJeu(nom) : path.join(captures, `${nom}.log`);
+  return fs.existsSync(f) ? fs.readFileSync(f, 'utf8').split(/\r?\n/) : [];
 }
 
 // A WebDriver session on a driver listening at `url`, bounded like every wait here (a browser or a
@@ -160,7 +180,8 @@ export async function lancerServeurDePage(nom, commande, args) {
   const journal = path.join(captures, `${nom}.log`);
   const sortie = fs.openSync(journal, 'w');
   const processus = spawn(commande, args, { env, stdio: ['ignore', sortie, sortie] });
-  const lignes = () => fs.readFileSync(journal, 'utf8').split('\n').filter((l) => l.startsWith('navigateur : ')).map((l) => l.slice(13));
+  // A Windows program ends its lines with CR LF.
+  const lignes = () => fs.readFileSync(journal, 'utf8').split(/\r?\n/).filter((l) => l.startsWith('navigateur : ')).map((l) => l.slice(13));
   const [origine, entree] = await jusqua(`adresse de la page de ${nom}`, () => {
     if (processus.exitCode !== null || processus.signalCode !== null) throw new Error(`${commande} fini (${processus.exitCode ?? processus.signalCode}) sans page ; voir ${journal}`);
     return lignes().length >= 2 && lignes();
@@ -213,11 +234,9 @@ async function ouvrirDansChromium(nom, page) {
  *     window per session bus); suites that look there skip themselves elsewhere, saying so;
  *   - pageServie: the page comes from the program's server on 127.0.0.1 (entry address, cookie,
  *     the program ending after its last page); pageServie(session) tells its addresses.
- * A third way, the Windows build under Wine serving the same page to the same Chromium, is one
- * more entry of the same shape as `navigateur`, for example:
- *   windows: { fenetreX: false, pageServie: true, ouvrir: async (nom) =>
- *     ouvrirDansChromium(nom, await lancerServeurDePage(nom, 'wine', [exe, 'navigateur', '--sans-ouvrir'])) },
- * with its own `dossierDonnees` (the data folder then lies in the Wine prefix).
+ * The `windows` entry is the Windows build, installed by its installer in a Wine prefix of the suite's own
+ * (scripts/tests/windows-navigateur.sh), run by Wine: its data and Documents lie in that prefix's
+ * user profile, and what it starts are Wine processes (see processusSous).
  */
 const manieres = {
   fenetre: { fenetreX: true, pageServie: false, ouvrir: ouvrirDansLaFenetre },
@@ -225,13 +244,67 @@ const manieres = {
     fenetreX: false, pageServie: true,
     ouvrir: async (nom, programme) => ouvrirDansChromium(nom, await lancerServeurDePage(nom, programme, ['navigateur', '--sans-ouvrir'])),
   },
+  windows: {
+    fenetreX: false, pageServie: true,
+    ouvrir: async (nom, programme) => ouvrirDansChromium(nom, await lancerServeurDePage(nom, 'wine', [programme, 'navigateur', '--sans-ouvrir'])),
+    // One Windows user for the whole prefix, whose folders windows-navigateur.sh made.
+    dossierDonnees: () => path.join(profilWindows(), 'AppData', 'Local', 'com.vexora.games'),
+    dossierDocuments: () => path.join(profilWindows(), 'Documents'),
+  },
 };
 export const mode = process.env.VXG_MODE || 'fenetre';
 export const maniere = manieres[mode];
 assert.ok(maniere, `VXG_MODE=${mode}: one of ${Object.keys(manieres).join(', ')}`);
 
+// The Windows side of a Wine prefix: its drive C: on Linux, the user profile the suite made there.
+const lecteurC = () => path.join(process.env.WINEPREFIX ?? '', 'drive_c');
+function profilWindows() {
+  assert.ok(process.env.WINEPREFIX && process.env.VXG_WINDOWS_PROFIL, 'run through scripts/tests/windows-navigateur.sh');
+  return process.env.VXG_WINDOWS_PROFIL;
+}
+/** A Linux path under drive C: of the prefix as the Windows program writes it (C:\users\…). */
+export function cheminWindows(p) {
+  const relatif = path.relative(lecteurC(), p);
+  assert.ok(!relatif.startsWith('..') && !path.isAbsolute(relatif), `${p} is not on drive C: of ${process.env.WINEPREFIX}`);
+  return `C:\\${relatif.split(path.sep).join('\\')}`;
+}
+/** The Linux path of a Windows path on drive C: of the prefix. */
+export function cheminLinux(p) {
+  const m = /^[cC]:\\(.*)$/.exec(p);
+  assert.ok(m, `${p} is not on drive C:`);
+  return path.join(lecteurC(), ...m[1].split('\\').filter(Boolean));
+}
+/** A folder of its own as the program shows it to the user (the Windows form under Wine). */
+export const cheminMontre = (p) => (mode === 'windows' ? cheminWindows(p) : p);
+
+/**
+ * The running processes whose executable lies in `dossier`, each with that executable's Linux path.
+ * Under Wine /proc/<pid>/exe is Wine's loader: the Windows program's own path is the first word of
+ * its command line, as Wine sets it.
+ */
+export function processusSous(dossier) {
+  const trouves = [];
+  for (const d of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      let exe;
+      if (mode === 'windows') {
+        const premier = fs.readFileSync(`/proc/${d}/cmdline`, 'utf8').split('\0')[0];
+        if (!/^[a-zA-Z]:\\/.test(premier)) continue;
+        exe = cheminLinux(premier);
+      } else {
+        exe = fs.readlinkSync(`/proc/${d}/exe`);
+      }
+      if (exe.startsWith(`${dossier}/`) && vivant(Number(d))) trouves.push({ pid: Number(d), exe });
+    } catch {}
+  }
+  return trouves;
+}
+
 /** The program's data folder for the window `nom` (where session.json, jeux/ and the rest lie). */
 export const dossierDonnees = (nom) => (maniere.dossierDonnees ?? ((n) => path.join(tmp, n, 'donnees', 'com.vexora.games')))(nom);
+
+/** The Documents folder of the user of the window `nom` (the program's home folder's, on Linux). */
+export const dossierDocuments = (nom) => (maniere.dossierDocuments ?? ((n) => path.join(tmp, n, 'Documents')))(nom);
 
 /** The front end of the program for the window `nom`, shown the way VXG_MODE says, from an empty home. */
 export const ouvrirFenetre = (nom, programme = binaire) => maniere.ouvrir(nom, programme);

@@ -7,13 +7,13 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  arreterService, captureVue, captures, catalogue, demarrerService, dossierDonnees, fermerFenetres, jusqua, lireOuvertures, ouvrirFenetre,
-  recharger, serviceDemo, tmp, vivant,
+  arreterService, captureVue, catalogue, cheminMontre, demarrerService, dossierArchives, dossierDocuments, dossierDonnees,
+  fermerFenetres, jusqua, lignesDesJeux, lireOuvertures, mode, ouvertureLue, ouvrirFenetre, processusSous, recharger, serviceDemo, tmp,
 } from './outils.mjs';
 
 const service = 'https://127.0.0.1:8443';
 const deploiement = process.env.VXG_DEPLOIEMENT_LOCAL ?? '';
-const archivesConstruites = path.join(deploiement, '..', 'service-demo', 'archives');
+const archivesConstruites = dossierArchives;
 const sansMonde = !(serviceDemo && fs.existsSync(path.join(archivesConstruites, 'games.json'))) && 'no stand-in service or archives';
 
 const SLUG = 'vexora-kestrad';
@@ -36,7 +36,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
   const jeux = path.join(donnees, 'jeux');
   const dossierJeu = path.join(jeux, SLUG);
   const registre = path.join(jeux, 'installes.json');
-  const dossierPack = path.join(maison, 'Documents', 'Vexora Games - Packs', SLUG);
+  const dossierPack = path.join(dossierDocuments('parcours'), 'Vexora Games - Packs', SLUG);
   const donneesService = path.join(tmp, 'service-parcours');
   const archivesMaj = path.join(tmp, 'archives-parcours');
   let versionInitiale;
@@ -74,15 +74,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     const nom = fs.readdirSync(dossierJeu).find((f) => f.endsWith('.exe'));
     return nom && path.join(dossierJeu, nom);
   };
-  function processusDuJeu() {
-    const pids = [];
-    for (const d of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-      try {
-        if (fs.readlinkSync(`/proc/${d}/exe`).startsWith(`${jeux}/`)) pids.push(Number(d));
-      } catch {}
-    }
-    return pids.filter(vivant);
-  }
+  const processusDuJeu = () => processusSous(jeux).map((p) => p.pid);
 
   // Watches the main control while an install runs: the widths the bar went through, one picture mid-way.
   async function suivreInstallation(nom, fini) {
@@ -198,7 +190,8 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     assert.equal(fs.readFileSync(registre, 'utf8'), `{\n  "${SLUG}": "${versionInitiale}"\n}`);
     assert.deepEqual(fs.readdirSync(jeux).filter((f) => !f.startsWith('_')).sort(), ['installes.json', SLUG]);
     assert.ok(executable(), `an executable in ${fs.readdirSync(dossierJeu)}`);
-    assert.ok(fs.statSync(executable()).mode & 0o100, 'the executable keeps its mode');
+    // Windows has no executable bit: what the archive says of it means nothing there.
+    if (mode !== 'windows') assert.ok(fs.statSync(executable()).mode & 0o100, 'the executable keeps its mode');
   });
 
   etape('mise à jour : le service publie une version plus récente, elle est proposée et installée par-dessus', async () => {
@@ -244,9 +237,10 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
       } catch { return false; }
     });
     assert.equal(typeof etat, 'object');
-    const pids = processusDuJeu();
-    assert.equal(pids.length, 1, 'one game process');
-    assert.equal(fs.readlinkSync(`/proc/${pids[0]}/exe`), fs.realpathSync(executable()));
+    const lances = processusSous(jeux);
+    assert.equal(lances.length, 1, 'one game process');
+    const pids = lances.map((p) => p.pid);
+    assert.equal(lances[0].exe, fs.realpathSync(executable()));
     assert.equal(fs.readlinkSync(`/proc/${pids[0]}/cwd`), fs.realpathSync(dossierJeu));
     await jusqua('bouton de nouveau actif', () =>
       fenetre.executeScript('return !document.querySelector(".controle-jeu .bouton--cyan").disabled'));
@@ -270,8 +264,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     const envoyer = () => fetch(lien, {
       method: 'POST', headers: { 'Content-Type': 'application/json', 'User-Agent': 'TikFinity/2.0 (Windows)' }, body: JSON.stringify(viewer),
     });
-    const journalJeu = path.join(captures, 'parcours.log');
-    const recus = () => fs.readFileSync(journalJeu, 'utf8').split('\n').filter((l) => l.startsWith('{"methode"')).map((l) => JSON.parse(l));
+    const recus = () => lignesDesJeux('parcours').filter((l) => l.startsWith('{"methode"')).map((l) => JSON.parse(l));
     const recusAvant = recus().length;
     const reponse = await envoyer();
     assert.equal(reponse.status, 200, await reponse.clone().text());
@@ -309,7 +302,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     assert.equal(fs.existsSync(dossierPack), false);
     const avant = lireOuvertures().length;
     await cliquer('.onglet-overlay__pack .bouton--rose');
-    await jusqua('pack prêt', async () => (await texte('.toast')) === `Pack prêt dans ${dossierPack}`, 60000);
+    await jusqua('pack prêt', async () => (await texte('.toast')) === `Pack prêt dans ${cheminMontre(dossierPack)}`, 60000);
     await jusqua('bouton du dossier du pack', () => css('.onglet-overlay__pack .bouton--discret'));
     assert.equal(await texte('.onglet-overlay__pack .bouton--discret'), 'Ouvrir le dossier du pack');
     // Every file of the signed archive, in place; the folder was shown in the file explorer.
@@ -319,7 +312,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
       .filter((f) => fs.statSync(path.join(dossierPack, f)).isFile()).sort();
     assert.ok(attendus.length > 0);
     assert.deepEqual(presents, attendus);
-    assert.ok(lireOuvertures().slice(avant).includes(dossierPack), `opened: ${lireOuvertures().slice(avant)}`);
+    assert.ok(lireOuvertures().slice(avant).map(ouvertureLue).includes(fs.realpathSync(dossierPack)), `opened: ${lireOuvertures().slice(avant)}`);
     await photographier('7-pack', '.onglet-overlay__pack');
   });
 
