@@ -33,3 +33,34 @@ describe('relay stopped', () => {
     expect(pont.appels.mock.calls.filter(([nom]) => nom === 'relais_etat')).toHaveLength(lectures);
   });
 });
+
+describe('journal read while calls come', () => {
+  const entree = (viewer: string, heure: number) =>
+    ({ heure, jeu: 'kestrad', route: 'bombe', viewer, outil: 'TikFinity', methode: 'POST', ok: true, detail: '' }) as never;
+
+  it.each<[string, string[], string[], string[]]>([
+    // case, journal the read answers (newest first), events heard while it was on its way, journal shown
+    ['a call handled after the answer stays on top', ['a'], ['b'], ['b', 'a']],
+    ['calls already in the answer are not shown twice', ['b', 'a'], ['b'], ['b', 'a']],
+    ['several, in the order they came', ['a'], ['b', 'c'], ['c', 'b', 'a']],
+    ['nothing heard: the answer as it is', ['b', 'a'], [], ['b', 'a']],
+  ])('%s', async (_cas, lu, entendus, montre) => {
+    const heure = (v: string) => v.charCodeAt(0);
+    let repondre: (v: unknown) => void = () => {};
+    let surEvenement: (e: unknown) => void = () => {};
+    const pont = {
+      appeler: vi.fn(() => new Promise((r) => { repondre = r; })) as unknown as Pont['appeler'],
+      ecouter: ((_: string, h: (e: unknown) => void) => { surEvenement = h; return () => {}; }) as unknown as Pont['ecouter'],
+    };
+    const relais = creerRelais(pont);
+    relais.ecouter();
+    const lecture = relais.lire();
+    for (const v of entendus) surEvenement(entree(v, heure(v)));
+    repondre({ erreur: null, journal: lu.map((v) => entree(v, heure(v))), port: 7480 });
+    expect(await lecture).toBe(true);
+    expect(relais.etat.value.journal.map((e) => e.viewer)).toEqual(montre);
+    // Heard after the read: on top, as always.
+    surEvenement(entree('z', 200));
+    expect(relais.etat.value.journal[0]?.viewer).toBe('z');
+  });
+});
