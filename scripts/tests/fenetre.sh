@@ -14,12 +14,8 @@ if [[ ! -d "$racine/tests/fenetre/node_modules" ]]; then
   exit 1
 fi
 
-# The relay's port and the service's port are fixed by the product: as root, the suite gets a
-# loopback of its own so that nothing else on the machine can hold them.
-if [[ -z "${VXG_FENETRE_ISOLEE:-}" && $(id -u) -eq 0 ]] && command -v ip >/dev/null &&
-   unshare --net true 2>/dev/null; then
-  exec env VXG_FENETRE_ISOLEE=1 unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
-fi
+. "$racine/scripts/tests/outils/suites-fenetre.sh"
+isoler_reseau "$0" "$@"
 
 captures="$build/captures/fenetre"
 rm -rf "$captures"
@@ -33,12 +29,7 @@ finir() {
 }
 trap finir EXIT
 
-# A display of its own: Xvfb picks a free number and tells it.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-[[ -s "$tmp/display" ]] || { echo "fenetre: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+demarrer_ecran fenetre "$tmp"
 
 # A session bus of its own: a window started plainly registers there as the session's only one.
 if command -v dbus-daemon >/dev/null; then
@@ -70,13 +61,5 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:suppr
 export VXG_BIN="$build/vexora-games" VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
 cd "$racine/tests/fenetre"
 # VXG_FENETRE_FICHIERS="a.test.mjs b.test.mjs" runs only those files.
-# The first failure is repeated last, so that a log cut to its tail still tells where it began.
-tap="$captures/fenetre.tap"
-if ! node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
-    --test-reporter=tap --test-reporter-destination="$tap" --test-timeout=180000 ${VXG_FENETRE_FICHIERS:-*.test.mjs}; then
-  echo "fenetre: first failure (full report in $tap, program logs in $captures):"
-  awk '!p && /^ *not ok /{p=1} p{print; if (++n >= 40) exit}' "$tap"
-  # Crashes of the program or of its web process, which the checks only see as a missing element.
-  grep -H -m5 -E "AddressSanitizer|runtime error|processus web arrêté|Segmentation|Abort" "$captures"/*.log || true
-  exit 1
-fi
+# shellcheck disable=SC2086
+lancer_suite fenetre "$captures/fenetre.tap" 180000 ${VXG_FENETRE_FICHIERS:-*.test.mjs}

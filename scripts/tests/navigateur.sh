@@ -21,12 +21,8 @@ for outil in chromium chromedriver; do
   fi
 done
 
-# The relay's port and the service's port are fixed by the product: as root, the suite gets a
-# loopback of its own so that nothing else on the machine can hold them.
-if [[ -z "${VXG_NAVIGATEUR_ISOLEE:-}" && $(id -u) -eq 0 ]] && command -v ip >/dev/null &&
-   unshare --net true 2>/dev/null; then
-  exec env VXG_NAVIGATEUR_ISOLEE=1 unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
-fi
+. "$racine/scripts/tests/outils/suites-fenetre.sh"
+isoler_reseau "$0" "$@"
 
 captures="$build/captures/navigateur"
 rm -rf "$captures"
@@ -42,16 +38,7 @@ trap finir EXIT
 
 # Chromium as a user's app window, on a display of its own (Xvfb picks a free number and tells it);
 # headless when the machine has no Xvfb.
-if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-  [[ -s "$tmp/display" ]] || { echo "navigateur: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$tmp/display")"
-else
-  unset DISPLAY
-  echo "navigateur: no Xvfb: Chromium runs headless"
-fi
+demarrer_ecran navigateur "$tmp" facultatif
 # The page needs no session bus; the machine's own stays out of the suite.
 unset DBUS_SESSION_BUS_ADDRESS
 
@@ -71,12 +58,5 @@ cd "$racine/tests/fenetre"
 # geometry, its scheme, its session bus) skip themselves in this mode and say why.
 # VXG_NAVIGATEUR_FICHIERS="a.test.mjs b.test.mjs" runs only those files.
 fichiers=${VXG_NAVIGATEUR_FICHIERS:-*.test.mjs}
-# The first failure is repeated last, so that a log cut to its tail still tells where it began.
-tap="$captures/navigateur.tap"
-if ! node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
-    --test-reporter=tap --test-reporter-destination="$tap" --test-timeout=180000 $fichiers; then
-  echo "navigateur: first failure (full report in $tap, program and driver logs in $captures):"
-  awk '!p && /^ *not ok /{p=1} p{print; if (++n >= 40) exit}' "$tap"
-  grep -H -m5 -E "AddressSanitizer|runtime error|Segmentation|Abort" "$captures"/*.log || true
-  exit 1
-fi
+# shellcheck disable=SC2086
+lancer_suite navigateur "$captures/navigateur.tap" 180000 $fichiers

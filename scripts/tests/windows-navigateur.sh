@@ -35,10 +35,8 @@ done
 
 # The relay's, the service's and the game's ports are fixed by the product: as root, the suite gets
 # a loopback of its own, which Wine's programs share with Chromium.
-if [[ -z "${VXG_NAVIGATEUR_ISOLEE:-}" && $(id -u) -eq 0 ]] && command -v ip >/dev/null &&
-   unshare --net true 2>/dev/null; then
-  exec env VXG_NAVIGATEUR_ISOLEE=1 unshare --net bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
-fi
+. "$racine/scripts/tests/outils/suites-fenetre.sh"
+isoler_reseau "$0" "$@"
 
 captures="$build/captures/windows"
 rm -rf "$captures"
@@ -102,16 +100,7 @@ echo "windows-navigateur: $(basename "$setup") /S installed the program in $((SE
 
 # Chromium as a user's app window, on a display of its own; Wine's programs draw nothing
 # (environnement-wine.sh gives them the null graphics driver).
-if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  pids+=($!)
-  for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
-  [[ -s "$tmp/display" ]] || { echo "windows-navigateur: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$tmp/display")"
-else
-  unset DISPLAY
-  echo "windows-navigateur: no Xvfb: Chromium runs headless"
-fi
+demarrer_ecran windows-navigateur "$tmp" facultatif
 unset DBUS_SESSION_BUS_ADDRESS
 
 export VXG_SERVICE_DEMO="$service" VXG_DEPLOIEMENT_LOCAL="$racine/build/deploiement-local" VXG_ARCHIVES="$tmp/archives"
@@ -119,17 +108,10 @@ export VXG_MODE=windows VXG_BIN="$programme" VXG_WINDOWS_PROFIL="$profil"
 export VXG_CAPTURES="$captures" VXG_GENERE="$build/genere" VXG_TMP="$tmp"
 cd "$racine/tests/fenetre"
 tap="$captures/windows.tap"
-rc=0
-node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
-  --test-reporter=tap --test-reporter-destination="$tap" --test-timeout=300000 parcours.test.mjs || rc=$?
+lancer_suite windows-navigateur "$tap" 300000 parcours.test.mjs || exit 1
 # A road whose steps were all skipped (no service, no archives) is no pass here.
-if ((rc == 0)) && ! grep -q '^# pass [1-9]' "$tap"; then
+if ! grep -q '^# pass [1-9]' "$tap"; then
   echo "windows-navigateur: no step ran (report in $tap)" >&2
-  rc=1
-fi
-if ((rc != 0)); then
-  echo "windows-navigateur: node ended with $rc; first failure (full report in $tap, program and driver logs in $captures):"
-  awk '!p && /^ *not ok /{p=1} p{print; if (++n >= 40) exit}' "$tap"
   exit 1
 fi
 echo "windows-navigateur: the road passed under Wine in $((SECONDS - debut)) s"
