@@ -247,7 +247,7 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     await photographier('5-lance');
   });
 
-  etape("événement du live : l'appel TikFinity sur le lien de « Bombes rouges » arrive au jeu complété, et au journal en direct ; jeu arrêté, « jeu fermé »", async () => {
+  etape("événement du live : l'appel TikFinity sur le lien de « Bombes rouges » arrive au jeu complété, et au journal en direct ; « Tester » reçu ; jeu arrêté, « jeu fermé »", async () => {
     await onglet(1);
     await jusqua('onglet Liens', () => css('.ligne-action [data-role="tester"]'));
     assert.ok(await css('.panneau-journal__vide'), 'nothing in the journal yet');
@@ -280,14 +280,24 @@ describe("la route d'un nouveau streamer, dans une seule fenêtre", { skip: sans
     assert.ok(await css('.entree-journal .entree-journal__point--ok'));
     await photographier('6-journal');
 
+    // The links tab's own test of that link, the game running: received, and in the journal too.
+    await cliquer('.ligne-action [data-role="tester"]');
+    await jusqua('« Reçu par le jeu »', () => css('.ligne-action [data-resultat="ok"]'));
+    assert.equal(await texte('.ligne-action [data-resultat]'), fr['l.res.ok']);
+    await jusqua('entrée du test', async () =>
+      (await fenetre.executeScript('return document.querySelectorAll(".entree-journal").length')) === 2);
+    assert.equal(await texte('.entree-journal .entree-journal__ligne'), 'Test Vexora Games · bombe');
+    assert.ok(await css('.entree-journal .entree-journal__point--ok'));
+    await photographier('6-teste');
+
     // The game stops; the tool calls the same link again.
     for (const pid of processusDuJeu()) process.kill(pid);
     await jusqua('jeu arrêté', () => processusDuJeu().length === 0);
     const refus = await envoyer();
     assert.equal(refus.status, 502);
     assert.equal((await refus.json()).erreur, 'jeu_ferme');
-    await jusqua('deuxième entrée du journal', async () =>
-      (await fenetre.executeScript('return document.querySelectorAll(".entree-journal").length')) === 2);
+    await jusqua('troisième entrée du journal', async () =>
+      (await fenetre.executeScript('return document.querySelectorAll(".entree-journal").length')) === 3);
     assert.equal(await texte('.entree-journal .entree-journal__ligne'), 'Luna · bombe');
     assert.equal(await texte('.entree-journal .entree-journal__detail'), 'TikFinity · POST · jeu fermé');
     assert.equal(await fenetre.executeScript(
