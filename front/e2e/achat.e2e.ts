@@ -63,6 +63,8 @@ describe('purchase dialog in the browser preview', () => {
     await paypal.click();
     await page.getByText('La vente ouvre bientôt. Rien n’a été débité.').waitFor();
     await page.keyboard.press('Escape');
+    // The key is handled in the page's own time: wait for the dialog to go.
+    await page.locator('.dialogue').waitFor({ state: 'detached' });
     expect(await page.locator('.dialogue').count()).toBe(0);
   });
 

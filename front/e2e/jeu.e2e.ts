@@ -55,6 +55,8 @@ describe('game screen in the browser preview', () => {
     await bouton.click();
     await page.locator('.dialogue .achat[data-slug="vexora-kestrad"]').waitFor();
     await page.keyboard.press('Escape');
+    // The key is handled in the page's own time: wait for the dialog to go.
+    await page.locator('.dialogue').waitFor({ state: 'detached' });
     expect(await page.locator('.dialogue').count()).toBe(0);
     await page.getByRole('tab', { name: 'Guide' }).click();
     expect(await page.locator('.entete-jeu').evaluate((e) => e.getBoundingClientRect().height)).toBe(196);
