@@ -9,7 +9,7 @@
 #include <webkit2/webkit2.h>
 
 #include "app/programme.hpp"
-#include "shell/mise_a_jour/manifeste.hpp"
+#include "shell/mise_a_jour/suivi.hpp"
 
 namespace vxg::shell {
 
@@ -31,8 +31,7 @@ struct Coquille {
   WebKitWebView* vue = nullptr;
   Appui appui;  // the primary button's last press on the web view, while held
 
-  std::optional<MiseAJourOfferte> offre;  // the last update the page was offered
-  bool installation_en_cours = false;
+  SuiviMiseAJour suivi;  // the last update the page was offered, and whether it is being installed
   std::optional<std::filesystem::path> executable;
   std::vector<std::string> arguments;
   bool redemarrer = false;

@@ -12,6 +12,7 @@
 #include "shell/commun/ouvertures.hpp"
 #include "shell/mise_a_jour/mise_a_jour.hpp"
 #include "shell/mise_a_jour/remplacement.hpp"
+#include "shell/mise_a_jour/suivi.hpp"
 #include "shell/navigateur/script_pont.hpp"
 
 namespace vxg::shell {
@@ -24,7 +25,6 @@ constexpr std::size_t fils_serveur = 48;
 constexpr std::size_t taille_max_demande = 1024 * 1024;
 // A page that left is noticed by the failed write of this keep-alive.
 constexpr std::chrono::milliseconds veille_flux{1000};
-constexpr auto intervalle_progres = std::chrono::milliseconds(100);
 
 // The library's defaults would let another program of this user listen on the same port
 // (SO_REUSEPORT) and take the page's connections; a port left in TIME_WAIT may still be taken again.
@@ -229,40 +229,19 @@ std::string ServeurPage::commande(const Message& m) {
 std::string ServeurPage::verifier_mise_a_jour() {
   auto trouvee = chercher_mise_a_jour(*programme_.partage().client, programme_.app().config);
   if (!trouvee) return reponse_erreur(trouvee.error());
-  {
-    std::lock_guard garde(mise_a_jour_);
-    if (!installation_en_cours_) offre_ = *trouvee;
-  }
-  if (!*trouvee) return reponse_valeur(nullptr);
-  const auto& o = **trouvee;
-  return reponse_valeur(json{{"version", o.version}, {"notes", o.notes}, {"date", o.date}});
+  suivi_.retenir(*trouvee);
+  return reponse_valeur(offre_pour_page(*trouvee));
 }
 
 std::string ServeurPage::installer_mise_a_jour(std::int64_t id) {
-  MiseAJourOfferte offre;
-  {
-    std::lock_guard garde(mise_a_jour_);
-    if (installation_en_cours_) return reponse_erreur(texte_de<Erreur::maj_en_cours>());
-    if (!offre_) return reponse_erreur(texte_de<Erreur::maj_absente>());
-    if (!reglages_.executable) return reponse_erreur(texte_de<Erreur::maj_sans_programme>());
-    installation_en_cours_ = true;
-    offre = *offre_;
-  }
-  auto dernier = std::chrono::steady_clock::time_point{};
-  auto resultat = shell::installer_mise_a_jour(*programme_.partage().client, programme_.app().config, offre,
+  auto offre = suivi_.commencer(reglages_.executable.has_value());
+  if (!offre) return reponse_erreur(offre.error());
+  auto resultat = shell::installer_mise_a_jour(*programme_.partage().client, programme_.app().config, *offre,
                                                *reglages_.executable,
-                                               [&](std::uint64_t recu, std::optional<std::uint64_t> total) {
-                                                 auto maintenant = std::chrono::steady_clock::now();
-                                                 if (maintenant - dernier < intervalle_progres && (!total || recu != *total))
-                                                   return;
-                                                 dernier = maintenant;
+                                               espacer_progres([this, id](std::uint64_t recu, std::optional<std::uint64_t> total) {
                                                  diffusion_.envoyer(bloc_progres(id, recu, total));
-                                               });
-  {
-    std::lock_guard garde(mise_a_jour_);
-    installation_en_cours_ = false;
-    if (resultat) offre_.reset();
-  }
+                                               }));
+  suivi_.terminer(resultat.has_value());
   return resultat ? reponse_valeur(nullptr) : reponse_erreur(resultat.error());
 }
 

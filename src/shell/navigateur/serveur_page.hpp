@@ -13,7 +13,7 @@
 
 #include "app/programme.hpp"
 #include "shell/commun/messages.hpp"
-#include "shell/mise_a_jour/manifeste.hpp"
+#include "shell/mise_a_jour/suivi.hpp"
 #include "shell/navigateur/acces.hpp"
 #include "shell/navigateur/diffusion.hpp"
 
@@ -73,10 +73,8 @@ private:
   std::atomic<bool> ecoute_finie_ = false;
   // Synchronous commands run one at a time, as on the window's main thread.
   std::mutex fil_synchrone_;
-  std::mutex mise_a_jour_;
   std::mutex politique_;
-  std::optional<MiseAJourOfferte> offre_;
-  bool installation_en_cours_ = false;
+  SuiviMiseAJour suivi_;
   std::atomic<bool> redemarrer_ = false;
 };
 
